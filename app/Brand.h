@@ -1,0 +1,16 @@
+// What ties the program to one game besides its configuration document: the
+// built-in web addresses of the game and its platform, and the desktop shortcut's
+// name. Kept in one place so a rebranded build changes them here. The login page
+// itself is configuration (loginURL in resources/config.xml) on the same platform.
+#pragma once
+
+#define ORVANTA_PLATFORM_HOST L"vexaplay.example"
+
+// Pages the login window's link buttons open in the default browser.
+#define ORVANTA_URL_OFFICIAL L"http://www." ORVANTA_PLATFORM_HOST L"/zvrk"
+#define ORVANTA_URL_FORUM L"http://bbs." ORVANTA_PLATFORM_HOST L"/forum-2617-1.html"
+#define ORVANTA_URL_SUPPORT L"http://gm." ORVANTA_PLATFORM_HOST L"/"
+#define ORVANTA_URL_RECHARGE L"http://pay." ORVANTA_PLATFORM_HOST L"/?payway=1&gname=zvrk"
+
+// File name of the desktop shortcut written at every start.
+#define ORVANTA_SHORTCUT_NAME L"Orvanta.lnk"

@@ -1,0 +1,112 @@
+#include "app/Startup.h"
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cwchar>
+
+#include "app/Brand.h"
+#include "app/ClientConfig.h"
+#include "login/MicroClientLogin.h"
+#include "skin/core/Markup.h"
+#include "skin/win/PaintManager.h"
+
+bool MakeShortcutPath(const wchar_t* desktop, std::wstring& path) {
+    path = desktop ? desktop : L"";
+    path += L"//";
+    path += ORVANTA_SHORTCUT_NAME;
+    return path.size() < MAX_PATH;  // the terminator must fit too
+}
+
+void WriteDesktopShortcut() {
+    IShellLinkW* link = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                  reinterpret_cast<void**>(&link)))) {
+        return;
+    }
+    wchar_t exePath[MAX_PATH] = {};
+    if (::GetModuleFileNameW(nullptr, exePath, MAX_PATH) == 0) {
+        link->Release();
+        return;
+    }
+    link->SetPath(exePath);
+    IPersistFile* file = nullptr;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        link->Release();
+        return;
+    }
+    wchar_t desktop[MAX_PATH] = {};
+    std::wstring lnkPath;
+    if (::SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOP, FALSE) &&
+        MakeShortcutPath(desktop, lnkPath)) {
+        file->Save(lnkPath.c_str(), FALSE);
+    }
+    file->Release();
+    link->Release();
+}
+
+HANDLE CreateSingleInstanceMutex(const wchar_t* name, bool* alreadyRunning) {
+    // Creating and testing in one call leaves no gap in which two instances starting
+    // together could both miss each other.
+    ::SetLastError(ERROR_SUCCESS);
+    HANDLE mutex = ::CreateMutexW(nullptr, FALSE, name);
+    DWORD err = ::GetLastError();
+    // A marker we may not open (another user's instance) means one runs as well.
+    *alreadyRunning = (mutex && err == ERROR_ALREADY_EXISTS) || (!mutex && err == ERROR_ACCESS_DENIED);
+    return mutex;
+}
+
+namespace {
+
+LONG WINAPI SilentExceptionFilter(EXCEPTION_POINTERS*) {
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+void SilentAbort(int) {
+    // No run-time message box and no fault report: just end.
+    ::TerminateProcess(::GetCurrentProcess(), 3);
+}
+
+}  // namespace
+
+void InstallCrashHandling() {
+    std::signal(SIGABRT, SilentAbort);
+    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    ::SetUnhandledExceptionFilter(SilentExceptionFilter);
+}
+
+int RunClient(HINSTANCE instance) {
+    HRESULT hr = ::CoInitialize(nullptr);
+    const bool comReady = SUCCEEDED(hr);
+    if (comReady) WriteDesktopShortcut();
+
+    CPaintManagerUI::SetInstance(instance);
+    CPaintManagerUI::SetResourceDll(instance);
+
+    int exitCode = 0;
+    {
+        CMarkup configDocument;
+        LoadClientConfig(configDocument);
+
+        CMicroClientLogin* login = GetMicroClientLogin();
+        InstallCrashHandling();
+
+        bool alreadyRunning = false;
+        HANDLE mutex = CreateSingleInstanceMutex(g_MicroClientConfig.clientName.c_str(), &alreadyRunning);
+        if (alreadyRunning) {
+            ::MessageBoxW(nullptr, L"微端已经运行了。", L"提示", MB_OK | MB_ICONINFORMATION);
+        } else if (login->Create(nullptr, L"VexaClient", 0x96C80000, 0, 0, 0, 0, 0) == nullptr) {
+            exitCode = kExitNoLoginWindow;
+        } else {
+            login->CenterWindow();
+            ::ShowWindow(login->GetHWND(), SW_SHOWNORMAL);
+            CPaintManagerUI::MessageLoop();
+        }
+        if (mutex) ::CloseHandle(mutex);
+    }
+    if (comReady) ::CoUninitialize();
+    return exitCode;
+}

@@ -1,0 +1,158 @@
+#include "skin/win/WindowImplBase.h"
+
+LRESULT SizeBoxHitTest(int x, int y, int w, int h, const UiRect& box) {
+    // Strict comparisons: with "4,4,6,6" the right and bottom bands are 5 pixels.
+    if (y < box.top) {
+        if (x < box.left) return HTTOPLEFT;
+        if (x > w - box.right) return HTTOPRIGHT;
+        return HTTOP;
+    }
+    if (y > h - box.bottom) {
+        if (x < box.left) return HTBOTTOMLEFT;
+        if (x > w - box.right) return HTBOTTOMRIGHT;
+        return HTBOTTOM;
+    }
+    if (x < box.left) return HTLEFT;
+    if (x > w - box.right) return HTRIGHT;
+    return HTNOWHERE;
+}
+
+LRESULT WindowImplBase::ResponseDefaultKeyEvent(WPARAM wParam) {
+    if (wParam == VK_ESCAPE) {
+        Close();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT WindowImplBase::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM, bool& bHandled) {
+    if (uMsg == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        LRESULT res = ResponseDefaultKeyEvent(wParam);
+        bHandled = (res != 0);
+        return res;
+    }
+    return 0;
+}
+
+LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    LRESULT lRes = 0;
+    bool bHandled = true;
+    switch (uMsg) {
+    case WM_CREATE: lRes = OnCreate(uMsg, wParam, lParam, bHandled); break;
+    case WM_CLOSE: lRes = OnClose(uMsg, wParam, lParam, bHandled); break;
+    case WM_DESTROY: lRes = OnDestroy(uMsg, wParam, lParam, bHandled); break;
+    case WM_NCACTIVATE:
+        // No frame to draw; only a minimized window keeps the default behaviour.
+        if (::IsIconic(m_hWnd)) bHandled = false;
+        else lRes = TRUE;
+        break;
+    case WM_NCCALCSIZE: lRes = 0; break;  // the whole window rectangle is client area
+    case WM_NCPAINT: lRes = 0; break;
+    case WM_NCHITTEST: lRes = OnNcHitTest(uMsg, wParam, lParam, bHandled); break;
+    case WM_GETMINMAXINFO: lRes = OnGetMinMaxInfo(uMsg, wParam, lParam, bHandled); break;
+    case WM_SIZE: lRes = OnSize(uMsg, wParam, lParam, bHandled); break;
+    case WM_SYSCOMMAND: lRes = OnSysCommand(uMsg, wParam, lParam, bHandled); break;
+    case WM_PAINT: lRes = OnPaint(uMsg, wParam, lParam, bHandled); break;
+    case WM_ERASEBKGND: lRes = 1; break;
+    default: bHandled = false; break;
+    }
+    if (bHandled) return lRes;
+    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+}
+
+LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, bool&) {
+    LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
+    style &= ~static_cast<LONG_PTR>(WS_CAPTION);
+    style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style);
+    RECT rc = {};
+    ::GetClientRect(m_hWnd, &rc);
+    ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                   SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    m_PaintManager.Init(m_hWnd);
+    m_PaintManager.AddPreMessageFilter(this);
+    CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + GetSkinFolder()).c_str());
+
+    if (LoadSkin()) InitWindow();
+    return 0;
+}
+
+bool WindowImplBase::LoadSkin() { return true; }
+
+LRESULT WindowImplBase::OnClose(UINT, WPARAM, LPARAM, bool& bHandled) {
+    bHandled = false;  // the default handling destroys the window
+    return 0;
+}
+
+LRESULT WindowImplBase::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
+    bHandled = false;
+    return 0;
+}
+
+LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool&) {
+    POINT pt = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ::ScreenToClient(m_hWnd, &pt);
+    RECT client = {};
+    ::GetClientRect(m_hWnd, &client);
+    if (!::IsZoomed(m_hWnd)) {
+        LRESULT band = SizeBoxHitTest(pt.x, pt.y, client.right, client.bottom, m_PaintManager.GetSizeBox());
+        if (band != HTNOWHERE) return band;
+    }
+    // The caption band drags the window only over a control that is not a button;
+    // controls arrive with the skin, so for now the band answers as client area.
+    return HTCLIENT;
+}
+
+LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool&) {
+    auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof(mi);
+    if (::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &mi)) {
+        // Maximized means the work area of this monitor, not the whole screen.
+        mmi->ptMaxPosition.x = mi.rcWork.left - mi.rcMonitor.left;
+        mmi->ptMaxPosition.y = mi.rcWork.top - mi.rcMonitor.top;
+        mmi->ptMaxSize.x = mi.rcWork.right - mi.rcWork.left;
+        mmi->ptMaxSize.y = mi.rcWork.bottom - mi.rcWork.top;
+        mmi->ptMaxTrackSize = mmi->ptMaxSize;
+    }
+    UiSize minInfo = m_PaintManager.GetMinInfo();
+    if (minInfo.cx > 0) mmi->ptMinTrackSize.x = minInfo.cx;
+    if (minInfo.cy > 0) mmi->ptMinTrackSize.y = minInfo.cy;
+    return 0;
+}
+
+LRESULT WindowImplBase::OnSize(UINT, WPARAM, LPARAM, bool& bHandled) {
+    UiSize corner = m_PaintManager.GetRoundCorner();
+    if (!::IsIconic(m_hWnd) && (corner.cx != 0 || corner.cy != 0)) {
+        RECT rc = {};
+        ::GetWindowRect(m_hWnd, &rc);
+        HRGN rgn = ::CreateRoundRectRgn(0, 0, rc.right - rc.left + 1, rc.bottom - rc.top + 1,
+                                        corner.cx, corner.cy);
+        ::SetWindowRgn(m_hWnd, rgn, TRUE);  // the window owns the region from here on
+    }
+    bHandled = false;
+    return 0;
+}
+
+LRESULT WindowImplBase::OnSysCommand(UINT, WPARAM wParam, LPARAM, bool& bHandled) {
+    // Frameless windows have no system close box; route the command to WM_CLOSE so
+    // the window's own close handling runs.
+    if ((wParam & 0xFFF0) == SC_CLOSE) {
+        SendMessage(WM_CLOSE);
+        return 0;
+    }
+    bHandled = false;
+    return 0;
+}
+
+LRESULT WindowImplBase::OnPaint(UINT, WPARAM, LPARAM, bool&) {
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    // Until the window has a skin, keep its face a calm solid colour.
+    HBRUSH brush = ::CreateSolidBrush(RGB(0x1B, 0x22, 0x33));
+    ::FillRect(dc, &ps.rcPaint, brush);
+    ::DeleteObject(brush);
+    ::EndPaint(m_hWnd, &ps);
+    return 0;
+}

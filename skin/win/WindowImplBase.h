@@ -1,0 +1,60 @@
+// Base of every skinned window: frameless window handling, hit testing by the
+// window's caption and sizing bands, default keys, and the creation sequence that
+// ends in the window's own InitWindow.
+#pragma once
+
+#include <windows.h>
+
+#include "skin/core/UiTypes.h"
+#include "skin/win/PaintManager.h"
+#include "skin/win/WindowWnd.h"
+
+// Where a window's layout comes from.
+enum UILIB_RESOURCETYPE {
+    UILIB_FILE = 1,         // loose file beside the executable
+    UILIB_ZIP = 2,          // zip file beside the executable
+    UILIB_RESOURCE = 3,     // layout stored as an "xml" resource
+    UILIB_ZIPRESOURCE = 4,  // zip package stored as a "ZIPRES" resource
+};
+
+class WindowImplBase : public CWindowWnd, public IMessageFilterUI {
+public:
+    WindowImplBase() = default;
+    ~WindowImplBase() override = default;
+
+    virtual void InitWindow() {}
+    virtual CDuiString GetSkinFolder() = 0;
+    virtual CDuiString GetSkinFile() = 0;
+    virtual UILIB_RESOURCETYPE GetResourceType() const { return UILIB_FILE; }
+    virtual UINT GetResourceID() const { return 0; }
+    // Enter and Escape pressed in the window; non-zero when the key was used up.
+    virtual LRESULT ResponseDefaultKeyEvent(WPARAM wParam);
+
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    // Pre-dispatch filter (keys aimed at this window or a child of it).
+    LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+
+    CPaintManagerUI& GetPaintManager() { return m_PaintManager; }
+
+protected:
+    UINT GetClassStyle() const override { return CS_DBLCLKS; }
+
+    virtual LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    virtual LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    virtual LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    virtual LRESULT OnNcHitTest(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    virtual LRESULT OnGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    virtual LRESULT OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    virtual LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    virtual LRESULT OnPaint(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+
+    // Reads the window's skin; false leaves the window without content and skips
+    // InitWindow. Until the skin package reader is wired in, windows have no tree.
+    virtual bool LoadSkin();
+
+    CPaintManagerUI m_PaintManager;
+};
+
+// Hit-test answer for a point of a frameless skinned window, by its sizing bands:
+// HTTOPLEFT ... HTRIGHT, or HTNOWHERE when the point lies in no band.
+LRESULT SizeBoxHitTest(int x, int y, int width, int height, const UiRect& sizeBox);

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds all three presets and runs every test: native unit tests, the product
+# file check of the 32-bit exe, the unit tests as a Windows program under wine64,
+# and the end-to-end tests that drive the real client under wine64.
+# Ends with "N passed, N failed"; exits non-zero on any failure.
+set -uo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+BUILD=$ROOT/build
+RESULTS=$BUILD/test-results
+
+bash tools/setup.sh || { echo "setup failed"; exit 1; }
+
+for preset in native win64 win32; do
+  echo "== build $preset"
+  if ! { cmake --preset "$preset" >"$BUILD-$preset-configure.log" 2>&1 || { cat "$BUILD-$preset-configure.log"; false; }; } ||
+     ! cmake --build --preset "$preset"; then
+    echo "build of $preset failed"
+    echo "0 passed, 1 failed"
+    exit 1
+  fi
+done
+rm -f "$BUILD"-*-configure.log
+
+rm -rf "$RESULTS"
+mkdir -p "$RESULTS"
+PASSED=0
+FAILED=0
+
+# Runs one GoogleTest program and adds its counts; a crash or a missing report
+# counts as a failure.
+run_gtest() {
+  local name=$1
+  shift
+  echo "== $name"
+  local xml="$RESULTS/$name.xml"
+  (cd "$RESULTS" && timeout 1200 "$@" --gtest_output="xml:$name.xml")
+  local rc=$?
+  local tests=0 failures=0 errors=0 disabled=0 skipped=0
+  if [ -f "$xml" ]; then
+    local head
+    head=$(grep -m1 -o '<testsuites [^>]*>' "$xml")
+    tests=$(echo "$head" | sed -n 's/.* tests="\([0-9]*\)".*/\1/p')
+    failures=$(echo "$head" | sed -n 's/.* failures="\([0-9]*\)".*/\1/p')
+    errors=$(echo "$head" | sed -n 's/.* errors="\([0-9]*\)".*/\1/p')
+    disabled=$(echo "$head" | sed -n 's/.* disabled="\([0-9]*\)".*/\1/p')
+    skipped=$(grep -c '<skipped' "$xml")
+  fi
+  local bad=$(( ${failures:-0} + ${errors:-0} ))
+  local good=$(( ${tests:-0} - bad - ${disabled:-0} - ${skipped:-0} ))
+  if [ "$rc" -ne 0 ] && [ "$bad" -eq 0 ]; then
+    echo "$name: exited with $rc without a failing test (crash or time-out)"
+    bad=1
+  fi
+  if [ ! -f "$xml" ] || [ "${tests:-0}" -eq 0 ]; then
+    echo "$name: ran no test"
+    bad=$(( bad > 0 ? bad : 1 ))
+  fi
+  PASSED=$(( PASSED + (good > 0 ? good : 0) ))
+  FAILED=$(( FAILED + bad ))
+}
+
+run_gtest native-unit "$BUILD/native/tests/unit_tests"
+ORVANTA_PRODUCT_EXE="$BUILD/win32/Orvanta.exe" run_gtest product-file "$BUILD/native/tests/product_file_test"
+
+source tools/wine-env.sh
+trap orvanta_wine_stop EXIT
+if orvanta_xvfb_start && orvanta_wine_init "$BUILD"; then
+  "$ORVANTA_WINESERVER" -p
+  run_gtest wine64-unit "$ORVANTA_WINE64" "$BUILD/win64/tests/unit_tests.exe"
+  run_gtest e2e "$ORVANTA_WINE64" "$BUILD/win64/tests/e2e_tests.exe"
+else
+  echo "could not prepare Xvfb and Wine"
+  FAILED=$(( FAILED + 1 ))
+fi
+orvanta_wine_stop
+trap - EXIT
+
+echo "$PASSED passed, $FAILED failed"
+[ "$FAILED" -eq 0 ]

@@ -1,0 +1,150 @@
+// Checks the shipped 32-bit Orvanta.exe as a file: what machine it is for, that it
+// is a GUI program, that it needs nothing but system DLLs, and that it carries its
+// configuration, icon, tray menu and manifest. The path comes from
+// ORVANTA_PRODUCT_EXE (set by test.sh to the win32 build).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "PeFile.h"
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ProductFile : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const char* path = std::getenv("ORVANTA_PRODUCT_EXE");
+        if (!path) {
+            error_ = "ORVANTA_PRODUCT_EXE is not set";
+            return;
+        }
+        std::vector<uint8_t> bytes = ReadAll(path);
+        if (bytes.empty()) {
+            error_ = std::string("cannot read ") + path;
+            return;
+        }
+        loaded_ = pe_.Load(bytes, &error_);
+    }
+    void SetUp() override { ASSERT_TRUE(loaded_) << error_; }
+
+    static const PeResource* Find(uint32_t typeId, const char* typeName, uint32_t id) {
+        for (const PeResource& r : pe_.resources) {
+            bool typeMatch = typeName ? Lower(Narrow(r.typeName)) == typeName : (r.typeName.empty() && r.typeId == typeId);
+            if (typeMatch && r.name.empty() && r.id == id) return &r;
+        }
+        return nullptr;
+    }
+
+    static PeFile pe_;
+    static bool loaded_;
+    static std::string error_;
+};
+PeFile ProductFile::pe_;
+bool ProductFile::loaded_ = false;
+std::string ProductFile::error_;
+
+TEST_F(ProductFile, IsA32BitGuiProgram) {
+    EXPECT_EQ(pe_.machine, 0x14C);         // i386
+    EXPECT_EQ(pe_.optionalMagic, 0x10B);   // PE32
+    EXPECT_EQ(pe_.subsystem, 2);           // Windows GUI
+}
+
+TEST_F(ProductFile, ImportsSystemDllsOnly) {
+    static const std::set<std::string> kSystem = {
+        "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
+        "advapi32.dll", "msvcrt.dll", "comctl32.dll", "wininet.dll", "shlwapi.dll", "msimg32.dll",
+        "uxtheme.dll", "version.dll", "comdlg32.dll", "winmm.dll", "imm32.dll", "ws2_32.dll",
+    };
+    ASSERT_FALSE(pe_.importedDlls.empty());
+    for (const std::string& dll : pe_.importedDlls) {
+        std::string name = Lower(dll);
+        bool apiSet = name.rfind("api-ms-win-", 0) == 0;
+        EXPECT_TRUE(kSystem.count(name) || apiSet) << "imports a non-system DLL: " << dll;
+    }
+}
+
+TEST_F(ProductFile, CarriesTheConfigurationInChinese) {
+    const PeResource* xml = Find(0, "xml", 104);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->language, 2052u);
+    std::vector<uint8_t> shipped = ReadAll(ORVANTA_SHIPPED_CONFIG);
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_EQ(xml->data, shipped);
+}
+
+TEST_F(ProductFile, CarriesIcon103AsOne48By48ThirtyTwoBitImage) {
+    const PeResource* group = Find(14, nullptr, 103);  // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr);
+    ASSERT_GE(group->data.size(), 6u + 14u);
+    uint16_t count = uint16_t(group->data[4] | group->data[5] << 8);
+    ASSERT_EQ(count, 1);
+    const uint8_t* e = &group->data[6];
+    EXPECT_EQ(e[0], 48);                          // width
+    EXPECT_EQ(e[1], 48);                          // height
+    EXPECT_EQ(e[6] | e[7] << 8, 32);              // bits per pixel
+    uint16_t iconId = uint16_t(e[12] | e[13] << 8);
+    const PeResource* image = Find(3, nullptr, iconId);  // RT_ICON
+    ASSERT_NE(image, nullptr);
+    ASSERT_GE(image->data.size(), 40u + 48u * 48u * 4u);
+    // A classic DIB entry: header, 48 wide, twice 48 high (colour + mask), 32 bits.
+    EXPECT_EQ(image->data[0], 40);
+    EXPECT_EQ(image->data[4], 48);
+    EXPECT_EQ(image->data[8], 96);
+    EXPECT_EQ(image->data[14], 32);
+}
+
+TEST_F(ProductFile, CarriesTrayMenu105WithItsTwoCommands) {
+    const PeResource* menu = Find(4, nullptr, 105);  // RT_MENU
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->language, 2052u);
+    const std::vector<uint8_t>& d = menu->data;
+    auto u16 = [&](size_t off) { return off + 1 < d.size() ? uint16_t(d[off] | d[off + 1] << 8) : uint16_t(0); };
+    auto text = [&](size_t* off) {
+        std::u16string s;
+        while (*off + 1 < d.size() && u16(*off)) {
+            s += char16_t(u16(*off));
+            *off += 2;
+        }
+        *off += 2;
+        return s;
+    };
+    size_t off = 4;  // menu template header
+    uint16_t popupFlags = u16(off);
+    off += 2;
+    EXPECT_TRUE(popupFlags & 0x10) << "first item is a popup";
+    EXPECT_EQ(text(&off), u"");
+    struct Item {
+        uint16_t id;
+        std::u16string text;
+    };
+    std::vector<Item> items;
+    for (int i = 0; i < 8 && off < d.size(); ++i) {
+        uint16_t flags = u16(off);
+        uint16_t id = u16(off + 2);
+        off += 4;
+        items.push_back({id, text(&off)});
+        if (flags & 0x80) break;  // MF_END
+    }
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].id, 40006);
+    EXPECT_TRUE(items[0].text == u"\u663E\u793A\u6E38\u620F\u754C\u9762");  // 显示游戏界面
+    EXPECT_EQ(items[1].id, 40007);
+    EXPECT_TRUE(items[1].text == u"\u9000\u51FA\u6E38\u620F");  // 退出游戏
+}
+
+TEST_F(ProductFile, ManifestRunsAsInvoker) {
+    const PeResource* manifest = Find(24, nullptr, 1);  // RT_MANIFEST
+    ASSERT_NE(manifest, nullptr);
+    std::string text(manifest->data.begin(), manifest->data.end());
+    EXPECT_NE(text.find("level=\"asInvoker\""), std::string::npos);
+}
+
+}  // namespace

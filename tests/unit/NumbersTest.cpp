@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "skin/core/UiNumbers.h"
+
+namespace {
+
+struct IntCase {
+    const wchar_t* text;
+    int32_t value;
+    int consumed;  // characters taken, 0 when no number begins
+};
+
+TEST(UiReadInt, BehavesLikeWcstolWithThirtyTwoBitSaturation) {
+    const IntCase cases[] = {
+        {L"42", 42, 2},
+        {L"  -5,", -5, 4},
+        {L"+7x", 7, 2},
+        {L"\t\r\n 9", 9, 5},
+        {L"", 0, 0},
+        {L",3", 0, 0},
+        {L"  ,3", 0, 0},       // white space alone is not a number: nothing consumed
+        {L"-", 0, 0},
+        {L"+ 1", 0, 0},
+        {L"2147483647", INT32_MAX, 10},
+        {L"2147483648", INT32_MAX, 10},
+        {L"-2147483648", INT32_MIN, 11},
+        {L"-2147483649", INT32_MIN, 11},
+        {L"99999999999999999999999", INT32_MAX, 23},
+        {L"0x10", 0, 1},       // base 10 only
+        {L"12a", 12, 2},
+    };
+    for (const IntCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case \"" << std::wstring(c.text).size() << " chars\" #"
+                                        << (&c - cases));
+        const wchar_t* stop = nullptr;
+        EXPECT_EQ(UiReadInt(c.text, &stop), c.value);
+        EXPECT_EQ(stop - c.text, c.consumed);
+    }
+}
+
+TEST(UiReadBool, OnlyLowerCaseTrueIsTrue) {
+    EXPECT_TRUE(UiReadBool(L"true"));
+    for (const wchar_t* text : {L"True", L"TRUE", L"1", L"yes", L"", L" true", L"true "}) {
+        EXPECT_FALSE(UiReadBool(text)) << std::wstring(text).size();
+    }
+    EXPECT_FALSE(UiReadBool(nullptr));
+}
+
+TEST(UiReadSize, MissingSecondNumberIsZeroAndNothingPastTheEndIsRead) {
+    // Place the value at the very end of a buffer whose next bytes are not zero, so
+    // that a reader skipping past the terminator would pick up the trailing digits.
+    const wchar_t buffer[] = {L'7', L'\0', L'5', L'5', L'\0'};
+    UiSize s = UiReadSize(buffer);
+    EXPECT_EQ(s.cx, 7);
+    EXPECT_EQ(s.cy, 0);
+}
+
+}  // namespace

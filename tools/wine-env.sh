@@ -1,0 +1,76 @@
+# Shared by run.sh and test.sh (sourced, not run): a private X server and Wine
+# prefix inside the build folder, so nothing touches the user's home or display.
+#
+#   orvanta_wine_init BUILD_ROOT   sets WINEPREFIX/HOME/..., makes the template prefix
+#                                  once per build folder and a fresh copy for this run
+#   orvanta_xvfb_start             starts Xvfb on a free display, sets DISPLAY
+#   orvanta_wine_stop              ends this run's wineserver and Xvfb by their ids
+
+ORVANTA_WINE64=${ORVANTA_WINE64:-/usr/lib/wine/wine64}
+ORVANTA_WINESERVER=${ORVANTA_WINESERVER:-/usr/lib/wine/wineserver}
+ORVANTA_XVFB_PID=""
+
+orvanta_wine_env() {
+  local root=$1
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d"
+  export WINEARCH=win64
+  # Wine links the Desktop folder to $HOME: keep that scratch and inside the build.
+  export HOME="$root/home"
+  export XDG_CACHE_HOME="$root/home/.cache" XDG_CONFIG_HOME="$root/home/.config" XDG_DATA_HOME="$root/home/.local/share"
+  mkdir -p "$HOME"
+}
+
+orvanta_wine_init() {
+  local root=$1/wine
+  mkdir -p "$root"
+  orvanta_wine_env "$root"
+  local template="$root/template"
+  if [ ! -f "$template/.orvanta-ready" ]; then
+    echo "wine: making the template prefix (once per build folder)"
+    rm -rf "$template"
+    export WINEPREFIX="$template"
+    "$ORVANTA_WINE64" wineboot -i >/dev/null 2>&1 || true
+    "$ORVANTA_WINE64" reg add 'HKCU\Software\Wine\MSHTML' /v GeckoUrl /d '' /f >/dev/null 2>&1
+    "$ORVANTA_WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    "$ORVANTA_WINESERVER" -w
+    [ -f "$template/system.reg" ] || { echo "wine: wineboot failed" >&2; return 1; }
+    touch "$template/.orvanta-ready"
+  fi
+  # Every run starts from the same clean state: a fresh copy of the template.
+  rm -rf "$root/prefix"
+  cp -a "$template" "$root/prefix"
+  export WINEPREFIX="$root/prefix"
+  rm -f "$HOME"/*.lnk
+}
+
+orvanta_xvfb_start() {
+  local fdfile
+  fdfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  ORVANTA_XVFB_PID=$!
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.1
+  done
+  local n
+  n=$(head -n1 "$fdfile")
+  rm -f "$fdfile"
+  if [ -z "$n" ]; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$n"
+}
+
+orvanta_wine_stop() {
+  if [ -n "${WINEPREFIX:-}" ]; then
+    "$ORVANTA_WINESERVER" -k >/dev/null 2>&1 || true
+  fi
+  if [ -n "$ORVANTA_XVFB_PID" ]; then
+    kill "$ORVANTA_XVFB_PID" 2>/dev/null || true
+    wait "$ORVANTA_XVFB_PID" 2>/dev/null || true
+    ORVANTA_XVFB_PID=""
+  fi
+}
