@@ -68,6 +68,7 @@ trap orvanta_wine_stop EXIT
 if orvanta_xvfb_start && orvanta_wine_init "$BUILD"; then
   "$ORVANTA_WINESERVER" -p
   run_gtest wine64-unit "$ORVANTA_WINE64" "$BUILD/win64/tests/unit_tests.exe"
+  run_gtest wine64-winunit "$ORVANTA_WINE64" "$BUILD/win64/tests/win_unit_tests.exe"
   run_gtest e2e "$ORVANTA_WINE64" "$BUILD/win64/tests/e2e_tests.exe"
 else
   echo "could not prepare Xvfb and Wine"

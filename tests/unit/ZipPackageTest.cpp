@@ -1,0 +1,777 @@
+#include "ZipPackage.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <new>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Allocation watch: the reader must never allocate more than an entry's recorded
+// size, whatever the compressed stream holds. Every operator new of this program
+// goes through here; while a watch is alive the largest single request is kept.
+// ---------------------------------------------------------------------------
+namespace {
+std::atomic<bool> g_watching{false};
+std::atomic<size_t> g_largestRequest{0};
+}  // namespace
+
+// Kept out of line: once inlined, GCC pairs the inner malloc/free against the
+// operators themselves and reports a mismatch that is not there.
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    if (g_watching.load(std::memory_order_relaxed)) {
+        size_t seen = g_largestRequest.load(std::memory_order_relaxed);
+        while (size > seen && !g_largestRequest.compare_exchange_weak(seen, size)) {
+        }
+    }
+    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+class AllocationWatch {
+public:
+    AllocationWatch() {
+        g_largestRequest = 0;
+        g_watching = true;
+    }
+    ~AllocationWatch() { g_watching = false; }
+    size_t Largest() const { return g_largestRequest.load(); }
+};
+
+// ---------------------------------------------------------------------------
+// A tiny zip writer: stored (0) and deflated (8) entries, no data descriptors.
+// It reports where each record starts so tests can damage single fields.
+// ---------------------------------------------------------------------------
+
+using Bytes = std::vector<uint8_t>;
+
+// Field offsets inside the three record kinds.
+namespace local_at {
+constexpr size_t kCrc = 14, kCompressed = 18, kSize = 22, kNameLength = 26, kExtraLength = 28;
+}
+namespace central_at {
+constexpr size_t kFlags = 8, kMethod = 10, kCrc = 16, kCompressed = 20, kSize = 24, kNameLength = 28,
+                 kExtraLength = 30, kCommentLength = 32, kDisk = 34, kLocalOffset = 42;
+}
+namespace end_at {
+constexpr size_t kDisk = 4, kDirectoryDisk = 6, kEntriesOnDisk = 8, kEntries = 10, kDirectorySize = 12,
+                 kDirectoryOffset = 16, kCommentLength = 20;
+}
+
+struct ZipItem {
+    std::string name;
+    Bytes data;
+    uint16_t method = 8;
+};
+
+struct BuiltZip {
+    Bytes bytes;
+    std::vector<size_t> local;    // where each local header starts
+    std::vector<size_t> central;  // where each central header starts
+    size_t end = 0;               // where the end record starts
+};
+
+void Put16(Bytes& b, size_t at, uint16_t v) {
+    b[at] = static_cast<uint8_t>(v);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+void Put32(Bytes& b, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint32_t Get32(const Bytes& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+void Append16(Bytes& b, uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Append32(Bytes& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void AppendText(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
+
+uint32_t CrcOf(const Bytes& data) {
+    return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), data.data(), static_cast<uInt>(data.size())));
+}
+
+Bytes RawDeflate(const Bytes& data) {
+    z_stream s{};
+    EXPECT_EQ(Z_OK, deflateInit2(&s, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY));
+    Bytes out(deflateBound(&s, static_cast<uLong>(data.size())));
+    s.next_in = const_cast<Bytef*>(data.data());
+    s.avail_in = static_cast<uInt>(data.size());
+    s.next_out = out.data();
+    s.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(Z_STREAM_END, deflate(&s, Z_FINISH));
+    out.resize(s.total_out);
+    deflateEnd(&s);
+    return out;
+}
+
+BuiltZip BuildZip(const std::vector<ZipItem>& items, const std::string& comment = std::string()) {
+    BuiltZip zip;
+    Bytes& b = zip.bytes;
+    std::vector<Bytes> packed;
+    for (const ZipItem& item : items) {
+        packed.push_back(item.method == 8 ? RawDeflate(item.data) : item.data);
+        const Bytes& body = packed.back();
+        zip.local.push_back(b.size());
+        Append32(b, 0x04034b50);
+        Append16(b, 20);                                 // version needed
+        Append16(b, 0);                                  // flags
+        Append16(b, item.method);
+        Append16(b, 0);                                  // time
+        Append16(b, 0x21);                               // date
+        Append32(b, CrcOf(item.data));
+        Append32(b, static_cast<uint32_t>(body.size()));
+        Append32(b, static_cast<uint32_t>(item.data.size()));
+        Append16(b, static_cast<uint16_t>(item.name.size()));
+        Append16(b, 0);                                  // extra length
+        AppendText(b, item.name);
+        b.insert(b.end(), body.begin(), body.end());
+    }
+    const size_t directoryStart = b.size();
+    for (size_t i = 0; i < items.size(); ++i) {
+        zip.central.push_back(b.size());
+        Append32(b, 0x02014b50);
+        Append16(b, 20);                                 // version made by
+        Append16(b, 20);                                 // version needed
+        Append16(b, 0);
+        Append16(b, items[i].method);
+        Append16(b, 0);
+        Append16(b, 0x21);
+        Append32(b, CrcOf(items[i].data));
+        Append32(b, static_cast<uint32_t>(packed[i].size()));
+        Append32(b, static_cast<uint32_t>(items[i].data.size()));
+        Append16(b, static_cast<uint16_t>(items[i].name.size()));
+        Append16(b, 0);                                  // extra length
+        Append16(b, 0);                                  // comment length
+        Append16(b, 0);                                  // disk
+        Append16(b, 0);                                  // internal attributes
+        Append32(b, 0);                                  // external attributes
+        Append32(b, static_cast<uint32_t>(zip.local[i]));
+        AppendText(b, items[i].name);
+    }
+    zip.end = b.size();
+    Append32(b, 0x06054b50);
+    Append16(b, 0);
+    Append16(b, 0);
+    Append16(b, static_cast<uint16_t>(items.size()));
+    Append16(b, static_cast<uint16_t>(items.size()));
+    Append32(b, static_cast<uint32_t>(zip.end - directoryStart));
+    Append32(b, static_cast<uint32_t>(directoryStart));
+    Append16(b, static_cast<uint16_t>(comment.size()));
+    AppendText(b, comment);
+    return zip;
+}
+
+// Both copies of an entry's recorded size (or CRC) tell the same lie, as a crafted
+// archive would.
+void SetRecordedSize(BuiltZip& zip, size_t i, uint32_t size) {
+    Put32(zip.bytes, zip.local[i] + local_at::kSize, size);
+    Put32(zip.bytes, zip.central[i] + central_at::kSize, size);
+}
+void SetRecordedCrc(BuiltZip& zip, size_t i, uint32_t crc) {
+    Put32(zip.bytes, zip.local[i] + local_at::kCrc, crc);
+    Put32(zip.bytes, zip.central[i] + central_at::kCrc, crc);
+}
+
+Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// Deterministic bytes that deflate cannot shrink.
+Bytes Noise(size_t n, uint32_t seed) {
+    Bytes out(n);
+    for (uint8_t& b : out) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(seed >> 24);
+    }
+    return out;
+}
+
+Bytes Repetitive(size_t n) {
+    Bytes out(n);
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>("<Button name='x'/>\r\n"[i % 20]);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Reading back
+// ---------------------------------------------------------------------------
+
+TEST(ZipPackage, ReadsStoredAndDeflatedEntries) {
+    const std::vector<Bytes> contents = {
+        Bytes(), Text("x"), Text("<?xml version=\"1.0\"?><Window/>"), Noise(100000, 7), Repetitive(300000)};
+    std::vector<ZipItem> items;
+    for (uint16_t method : {uint16_t(0), uint16_t(8)}) {
+        for (size_t c = 0; c < contents.size(); ++c) {
+            items.push_back({"m" + std::to_string(method) + "_" + std::to_string(c) + ".bin", contents[c], method});
+        }
+    }
+    const BuiltZip zip = BuildZip(items, "package comment");
+    // The deflate path must really be taken for the compressible entry.
+    const size_t lastDeflated = items.size() - 1;
+    ASSERT_LT(Get32(zip.bytes, zip.central[lastDeflated] + central_at::kCompressed), 300000u / 10);
+
+    CZipPackage package;
+    ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
+    EXPECT_TRUE(package.IsOpen());
+    ASSERT_EQ(items.size(), package.GetEntryCount());
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].name);
+        EXPECT_EQ(items[i].name, package.GetEntryName(i));
+        EXPECT_EQ(items[i].data.size(), package.GetEntrySize(i));
+        Bytes out = Text("stale");
+        ASSERT_TRUE(package.ReadEntry(i, out, kMaxPictureBytes));
+        EXPECT_EQ(items[i].data, out);
+        out = Text("stale");
+        ASSERT_TRUE(package.ReadFile(items[i].name, out, kMaxPictureBytes));
+        EXPECT_EQ(items[i].data, out);
+        // The limit is inclusive: an entry exactly at it reads, one byte less does not.
+        EXPECT_TRUE(package.ReadEntry(i, out, items[i].data.size()));
+        if (!items[i].data.empty()) {
+            out = Text("stale");
+            EXPECT_FALSE(package.ReadEntry(i, out, items[i].data.size() - 1));
+            EXPECT_TRUE(out.empty());
+        }
+    }
+}
+
+TEST(ZipPackage, FindFoldsAsciiCaseAndBackslashes) {
+    const std::vector<ZipItem> items = {
+        {"setWnd.xml", Text("settings"), 8},
+        {"sub/a.png", Text("picture a"), 0},
+        {"Mixed\\Back.png", Text("stored with a backslash"), 8},
+        {"\xC3\x89t\xC3\xA9.png", Text("high bytes"), 0},
+        {"dup.txt", Text("first"), 0},
+        {"DUP.TXT", Text("second"), 0},
+    };
+    const BuiltZip zip = BuildZip(items);
+    CZipPackage package;
+    ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
+
+    struct Case {
+        const char* query;
+        int expected;  // index into items, -1 for not found
+    };
+    const Case cases[] = {
+        {"setWnd.xml", 0},
+        {"SETWND.XML", 0},
+        {"setwnd.xml", 0},
+        {"sub/a.png", 1},
+        {"sub\\a.png", 1},
+        {"SUB\\A.PNG", 1},
+        {"mixed/back.png", 2},
+        {"MIXED\\BACK.PNG", 2},
+        {"\xC3\x89t\xC3\xA9.png", 3},
+        {"\xC3\x89T\xC3\xA9.PNG", 3},
+        // Only ASCII letters fold: 0xC3 0x89 is not 0xE3 0x89.
+        {"\xE3\x89t\xC3\xA9.png", -1},
+        {"\xC3\xA9t\xC3\xA9.png", -1},
+        {"dup.txt", 4},
+        {"Dup.Txt", 4},
+        {"setWnd.xm", -1},
+        {"setWnd.xml ", -1},
+        {"/setWnd.xml", -1},
+        {"sub", -1},
+        {"a.png", -1},
+        {"", -1},
+        {"missing.xml", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        size_t index = 12345;
+        const bool found = package.Find(c.query, &index);
+        ASSERT_EQ(c.expected >= 0, found);
+        Bytes out = Text("stale");
+        EXPECT_EQ(found, package.ReadFile(c.query, out, kMaxLayoutBytes));
+        if (found) {
+            EXPECT_EQ(static_cast<size_t>(c.expected), index);
+            EXPECT_EQ(items[c.expected].data, out);
+        } else {
+            EXPECT_EQ(12345u, index);
+            EXPECT_TRUE(out.empty());
+        }
+        EXPECT_EQ(found, package.Find(c.query, nullptr));
+    }
+}
+
+TEST(ZipPackage, NamesOf256BytesOrMoreAreNeverFound) {
+    const size_t lengths[] = {1, 254, 255, 256, 257, 300};
+    std::vector<ZipItem> items;
+    for (size_t n : lengths) {
+        // Distinct names of each length, also distinct from each other's prefixes.
+        std::string name(n, static_cast<char>('a' + n % 26));
+        items.push_back({name, Text("length " + std::to_string(n)), 8});
+    }
+    const BuiltZip zip = BuildZip(items);
+    CZipPackage package;
+    ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string& name = items[i].name;
+        SCOPED_TRACE(name.size());
+        // The entry is there whatever its length; only the lookup refuses it.
+        EXPECT_EQ(name, package.GetEntryName(i));
+        const bool findable = name.size() <= CZipPackage::kMaxNameLength;
+        std::string upper(name);
+        upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+        for (const std::string& query : {name, upper}) {
+            size_t index = 999;
+            EXPECT_EQ(findable, package.Find(query, &index));
+            if (findable) {
+                EXPECT_EQ(i, index);
+            }
+        }
+        Bytes out;
+        EXPECT_EQ(findable, package.ReadFile(name, out, kMaxLayoutBytes));
+        // Reading by index does not care about the name.
+        EXPECT_TRUE(package.ReadEntry(i, out, kMaxLayoutBytes));
+        EXPECT_EQ(items[i].data, out);
+    }
+}
+
+TEST(ZipPackage, OpenStateAndOutOfRangeAccess) {
+    const BuiltZip first = BuildZip({{"login.xml", Text("<Window/>"), 8}});
+    const BuiltZip second = BuildZip({{"a.png", Text("A"), 0}, {"b.png", Text("B"), 0}});
+    const Bytes copyOfFirst = first.bytes;
+
+    CZipPackage package;
+    Bytes out = Text("stale");
+    EXPECT_FALSE(package.IsOpen());
+    EXPECT_FALSE(package.IsOpenOn(first.bytes.data()));
+    EXPECT_FALSE(package.Find("login.xml", nullptr));
+    EXPECT_FALSE(package.ReadEntry(0, out, kMaxLayoutBytes));
+    EXPECT_TRUE(out.empty());
+
+    ASSERT_TRUE(package.Open(first.bytes.data(), first.bytes.size()));
+    EXPECT_TRUE(package.IsOpenOn(first.bytes.data()));
+    EXPECT_FALSE(package.IsOpenOn(copyOfFirst.data()));
+    EXPECT_FALSE(package.IsOpenOn(nullptr));
+
+    out = Text("stale");
+    EXPECT_FALSE(package.ReadEntry(1, out, kMaxLayoutBytes));
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ("", package.GetEntryName(1));
+    EXPECT_EQ(0u, package.GetEntrySize(1));
+    EXPECT_EQ(9u, package.GetEntrySize(0));
+
+    // Opening another archive replaces the first one's entries.
+    ASSERT_TRUE(package.Open(second.bytes.data(), second.bytes.size()));
+    EXPECT_TRUE(package.IsOpenOn(second.bytes.data()));
+    EXPECT_FALSE(package.IsOpenOn(first.bytes.data()));
+    EXPECT_EQ(2u, package.GetEntryCount());
+    EXPECT_FALSE(package.Find("login.xml", nullptr));
+    EXPECT_TRUE(package.ReadFile("B.PNG", out, 10));
+    EXPECT_EQ(Text("B"), out);
+
+    // A failed open leaves nothing of the previous archive behind.
+    const Bytes junk = Noise(500, 3);
+    EXPECT_FALSE(package.Open(junk.data(), junk.size()));
+    EXPECT_FALSE(package.IsOpen());
+    EXPECT_FALSE(package.IsOpenOn(second.bytes.data()));
+    EXPECT_EQ(0u, package.GetEntryCount());
+    EXPECT_FALSE(package.Find("a.png", nullptr));
+
+    ASSERT_TRUE(package.Open(first.bytes.data(), first.bytes.size()));
+    package.Close();
+    EXPECT_FALSE(package.IsOpen());
+    EXPECT_FALSE(package.IsOpenOn(first.bytes.data()));
+    EXPECT_FALSE(package.ReadFile("login.xml", out, kMaxLayoutBytes));
+}
+
+TEST(ZipPackage, EmptyArchiveOpensWithNoEntries) {
+    const BuiltZip zip = BuildZip({});
+    ASSERT_EQ(22u, zip.bytes.size());
+    CZipPackage package;
+    ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
+    EXPECT_EQ(0u, package.GetEntryCount());
+    EXPECT_FALSE(package.Find("login.xml", nullptr));
+}
+
+TEST(ZipPackage, RejectsWhatIsNotAnArchive) {
+    const BuiltZip valid = BuildZip({{"a.xml", Text("<a/>"), 8}});
+    Bytes endOnly(valid.bytes.begin() + valid.end, valid.bytes.end());  // directory promised, none there
+    struct Case {
+        const char* label;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"empty", Bytes()},
+        {"21 bytes", Bytes(21, 0)},
+        {"noise", Noise(4096, 11)},
+        {"signature alone", Bytes{0x50, 0x4b, 0x05, 0x06}},
+        {"end record without its directory", endOnly},
+        {"local header only", Bytes(valid.bytes.begin(), valid.bytes.begin() + valid.central[0])},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CZipPackage package;
+        EXPECT_FALSE(package.Open(c.bytes.empty() ? nullptr : c.bytes.data(), c.bytes.size()));
+        EXPECT_FALSE(package.IsOpen());
+    }
+    CZipPackage package;
+    EXPECT_FALSE(package.Open(nullptr, valid.bytes.size()));
+}
+
+// The end record is searched for in the last 65,557 bytes: its own 22 and the
+// longest comment. A signature inside the comment that leads nowhere is skipped.
+TEST(ZipPackage, EndRecordSearchWindow) {
+    const std::vector<ZipItem> items = {{"login.xml", Text("<Window/>"), 8}};
+    struct Case {
+        const char* label;
+        std::string comment;
+        size_t trailing;
+        bool opens;
+    };
+    // One false record has impossible fields; the other is plausible down to its
+    // comment length but points its one-entry directory at the first local header.
+    std::string fakeRecord("PK\x05\x06", 4);
+    fakeRecord += std::string(18, '\x7f');
+    const std::string plausibleFake("PK\x05\x06\0\0\0\0\x01\0\x01\0\x2e\0\0\0\0\0\0\0\0\0", 22);
+    const Case cases[] = {
+        {"longest comment", std::string(65535, 'c'), 0, true},
+        {"comment holding a false end record", "note " + fakeRecord + " end", 0, true},
+        {"comment ending in a plausible false end record", "note " + plausibleFake, 0, true},
+        {"trailing bytes up to the window", "", 65535, true},
+        {"trailing bytes past the window", "", 65536, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BuiltZip zip = BuildZip(items, c.comment);
+        zip.bytes.resize(zip.bytes.size() + c.trailing, 0);
+        CZipPackage package;
+        ASSERT_EQ(c.opens, package.Open(zip.bytes.data(), zip.bytes.size()));
+        if (c.opens) {
+            Bytes out;
+            EXPECT_TRUE(package.ReadFile("login.xml", out, kMaxLayoutBytes));
+            EXPECT_EQ(items[0].data, out);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Damaged fields, one at a time
+// ---------------------------------------------------------------------------
+
+enum class Outcome { OpenFails, ReadFails };
+
+struct Damage {
+    const char* label;
+    std::function<void(BuiltZip&)> apply;
+    Outcome outcome;
+    size_t victim;  // for ReadFails: the entry that must no longer read
+};
+
+// Entry 0 is deflated, entry 1 stored, entry 2 deflated; each must read back
+// intact unless it is the victim.
+const std::vector<ZipItem>& DamageItems() {
+    static const std::vector<ZipItem> items = {
+        {"login.xml", Repetitive(2000), 8},
+        {"logo.png", Noise(300, 5), 0},
+        {"setWnd.xml", Text("<Window size=\"58,54\"><VerticalLayout/></Window>"), 8},
+    };
+    return items;
+}
+
+void PatchLocal16(BuiltZip& z, size_t i, size_t field, uint16_t v) { Put16(z.bytes, z.local[i] + field, v); }
+void PatchCentral16(BuiltZip& z, size_t i, size_t field, uint16_t v) { Put16(z.bytes, z.central[i] + field, v); }
+void PatchCentral32(BuiltZip& z, size_t i, size_t field, uint32_t v) { Put32(z.bytes, z.central[i] + field, v); }
+void PatchEnd16(BuiltZip& z, size_t field, uint16_t v) { Put16(z.bytes, z.end + field, v); }
+void PatchEnd32(BuiltZip& z, size_t field, uint32_t v) { Put32(z.bytes, z.end + field, v); }
+uint32_t Central32(const BuiltZip& z, size_t i, size_t field) { return Get32(z.bytes, z.central[i] + field); }
+
+const Damage kDamages[] = {
+    // The directory itself.
+    {"EntryCountBeyondDirectory", [](BuiltZip& z) { PatchEnd16(z, end_at::kEntries, 1000); PatchEnd16(z, end_at::kEntriesOnDisk, 1000); }, Outcome::OpenFails, 0},
+    {"EntryCountsDisagree", [](BuiltZip& z) { PatchEnd16(z, end_at::kEntriesOnDisk, 2); }, Outcome::OpenFails, 0},
+    {"DirectoryOffsetShifted", [](BuiltZip& z) { PatchEnd32(z, end_at::kDirectoryOffset, static_cast<uint32_t>(z.central[0] + 1)); }, Outcome::OpenFails, 0},
+    {"DirectoryOffsetHuge", [](BuiltZip& z) { PatchEnd32(z, end_at::kDirectoryOffset, 0xFFFFFFF0u); }, Outcome::OpenFails, 0},
+    {"DirectorySizeHuge", [](BuiltZip& z) { PatchEnd32(z, end_at::kDirectorySize, 0xFFFFFFF0u); }, Outcome::OpenFails, 0},
+    {"DirectorySizeTooSmall", [](BuiltZip& z) { PatchEnd32(z, end_at::kDirectorySize, 100); }, Outcome::OpenFails, 0},
+    {"Zip64EntryCount", [](BuiltZip& z) { PatchEnd16(z, end_at::kEntries, 0xFFFF); PatchEnd16(z, end_at::kEntriesOnDisk, 0xFFFF); }, Outcome::OpenFails, 0},
+    {"Zip64DirectoryOffset", [](BuiltZip& z) { PatchEnd32(z, end_at::kDirectoryOffset, 0xFFFFFFFFu); }, Outcome::OpenFails, 0},
+    {"SecondDisk", [](BuiltZip& z) { PatchEnd16(z, end_at::kDisk, 1); }, Outcome::OpenFails, 0},
+    {"DirectoryOnSecondDisk", [](BuiltZip& z) { PatchEnd16(z, end_at::kDirectoryDisk, 1); }, Outcome::OpenFails, 0},
+    {"CommentLongerThanArchive", [](BuiltZip& z) { PatchEnd16(z, end_at::kCommentLength, 1); }, Outcome::OpenFails, 0},
+    {"CentralSignature", [](BuiltZip& z) { z.bytes[z.central[1]] ^= 0x01; }, Outcome::OpenFails, 0},
+    {"CentralNameLengthHuge", [](BuiltZip& z) { PatchCentral16(z, 2, central_at::kNameLength, 0xFFFF); }, Outcome::OpenFails, 0},
+    {"CentralNameLengthOneMore", [](BuiltZip& z) { PatchCentral16(z, 0, central_at::kNameLength, 10); }, Outcome::OpenFails, 0},
+    {"CentralExtraLengthHuge", [](BuiltZip& z) { PatchCentral16(z, 1, central_at::kExtraLength, 0xFFFF); }, Outcome::OpenFails, 0},
+    {"CentralCommentLengthHuge", [](BuiltZip& z) { PatchCentral16(z, 2, central_at::kCommentLength, 0x8000); }, Outcome::OpenFails, 0},
+    {"CentralStartDisk", [](BuiltZip& z) { PatchCentral16(z, 1, central_at::kDisk, 1); }, Outcome::OpenFails, 0},
+    {"LocalOffsetInsideDirectory", [](BuiltZip& z) { PatchCentral32(z, 1, central_at::kLocalOffset, static_cast<uint32_t>(z.central[0])); }, Outcome::OpenFails, 0},
+    {"LocalOffsetHuge", [](BuiltZip& z) { PatchCentral32(z, 0, central_at::kLocalOffset, 0xFFFFFFF0u); }, Outcome::OpenFails, 0},
+    {"Zip64LocalOffset", [](BuiltZip& z) { PatchCentral32(z, 0, central_at::kLocalOffset, 0xFFFFFFFFu); }, Outcome::OpenFails, 0},
+    {"Zip64CompressedSize", [](BuiltZip& z) { PatchCentral32(z, 2, central_at::kCompressed, 0xFFFFFFFFu); }, Outcome::OpenFails, 0},
+    {"Zip64Size", [](BuiltZip& z) { SetRecordedSize(z, 2, 0xFFFFFFFFu); }, Outcome::OpenFails, 0},
+
+    // One entry's local header or data.
+    {"LocalSignature", [](BuiltZip& z) { z.bytes[z.local[1] + 3] ^= 0x40; }, Outcome::ReadFails, 1},
+    {"LocalNameLengthHuge", [](BuiltZip& z) { PatchLocal16(z, 0, local_at::kNameLength, 0xFFFF); }, Outcome::ReadFails, 0},
+    {"LocalExtraLengthHuge", [](BuiltZip& z) { PatchLocal16(z, 2, local_at::kExtraLength, 0xFFFF); }, Outcome::ReadFails, 2},
+    {"LocalExtraLengthShiftsDeflatedData", [](BuiltZip& z) { PatchLocal16(z, 0, local_at::kExtraLength, 1); }, Outcome::ReadFails, 0},
+    {"LocalExtraLengthShiftsStoredData", [](BuiltZip& z) { PatchLocal16(z, 1, local_at::kExtraLength, 1); }, Outcome::ReadFails, 1},
+    {"LocalOffsetIntoData", [](BuiltZip& z) { PatchCentral32(z, 2, central_at::kLocalOffset, static_cast<uint32_t>(z.local[1] + 40)); }, Outcome::ReadFails, 2},
+    {"LocalHeaderSharedWithAnotherEntry", [](BuiltZip& z) { PatchCentral32(z, 2, central_at::kLocalOffset, static_cast<uint32_t>(z.local[0])); }, Outcome::ReadFails, 2},
+    {"LastLocalHeaderAgainstDirectory", [](BuiltZip& z) { PatchCentral32(z, 2, central_at::kLocalOffset, static_cast<uint32_t>(z.central[0] - 30)); }, Outcome::ReadFails, 2},
+    {"CompressedSizeRunsIntoDirectory", [](BuiltZip& z) { PatchCentral32(z, 2, central_at::kCompressed, Central32(z, 2, central_at::kCompressed) + 1000); }, Outcome::ReadFails, 2},
+    {"CompressedSizeHuge", [](BuiltZip& z) { PatchCentral32(z, 0, central_at::kCompressed, 0x7FFFFFFFu); }, Outcome::ReadFails, 0},
+    {"DeflatedDataCutShort", [](BuiltZip& z) { PatchCentral32(z, 0, central_at::kCompressed, Central32(z, 0, central_at::kCompressed) - 2); }, Outcome::ReadFails, 0},
+    {"StoredCompressedSizeDiffers", [](BuiltZip& z) { PatchCentral32(z, 1, central_at::kCompressed, 299); }, Outcome::ReadFails, 1},
+
+    // Sizes that lie.
+    {"DeflatedSizeOneShort", [](BuiltZip& z) { SetRecordedSize(z, 0, 1999); }, Outcome::ReadFails, 0},
+    {"DeflatedSizeOneOver", [](BuiltZip& z) { SetRecordedSize(z, 0, 2001); }, Outcome::ReadFails, 0},
+    {"DeflatedSizeFarShort", [](BuiltZip& z) { SetRecordedSize(z, 0, 10); }, Outcome::ReadFails, 0},
+    {"DeflatedSizeFarOver", [](BuiltZip& z) { SetRecordedSize(z, 0, 3000000); }, Outcome::ReadFails, 0},
+    {"DeflatedSizeZero", [](BuiltZip& z) { SetRecordedSize(z, 2, 0); }, Outcome::ReadFails, 2},
+    {"StoredSizeShort", [](BuiltZip& z) { SetRecordedSize(z, 1, 299); }, Outcome::ReadFails, 1},
+    {"StoredSizeOver", [](BuiltZip& z) { SetRecordedSize(z, 1, 301); }, Outcome::ReadFails, 1},
+
+    // Checksums, methods, flags.
+    {"DeflatedCrc", [](BuiltZip& z) { SetRecordedCrc(z, 0, Central32(z, 0, central_at::kCrc) ^ 1u); }, Outcome::ReadFails, 0},
+    {"StoredCrc", [](BuiltZip& z) { SetRecordedCrc(z, 1, Central32(z, 1, central_at::kCrc) ^ 0x80000000u); }, Outcome::ReadFails, 1},
+    {"StoredDataByte", [](BuiltZip& z) { z.bytes[z.local[1] + 30 + 8 + 150] ^= 0x10; }, Outcome::ReadFails, 1},
+    {"MethodBzip2", [](BuiltZip& z) { PatchCentral16(z, 0, central_at::kMethod, 12); }, Outcome::ReadFails, 0},
+    {"MethodShrunk", [](BuiltZip& z) { PatchCentral16(z, 1, central_at::kMethod, 1); }, Outcome::ReadFails, 1},
+    {"MethodDeflate64", [](BuiltZip& z) { PatchCentral16(z, 2, central_at::kMethod, 9); }, Outcome::ReadFails, 2},
+    {"StoredDataClaimedDeflated", [](BuiltZip& z) { PatchCentral16(z, 1, central_at::kMethod, 8); }, Outcome::ReadFails, 1},
+    {"DeflatedDataClaimedStored", [](BuiltZip& z) { PatchCentral16(z, 0, central_at::kMethod, 0); }, Outcome::ReadFails, 0},
+    {"Encrypted", [](BuiltZip& z) { PatchCentral16(z, 2, central_at::kFlags, 0x0001); }, Outcome::ReadFails, 2},
+    {"EncryptedStored", [](BuiltZip& z) { PatchCentral16(z, 1, central_at::kFlags, 0x0041); }, Outcome::ReadFails, 1},
+};
+
+void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.label; }
+
+class ZipDamage : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(ZipDamage, FailsCleanly) {
+    const Damage& damage = GetParam();
+    const std::vector<ZipItem>& items = DamageItems();
+    BuiltZip zip = BuildZip(items);
+    damage.apply(zip);
+    // An exact-size heap copy, so any read past the end is caught by the sanitizer.
+    const Bytes bytes(zip.bytes);
+
+    CZipPackage package;
+    const bool opened = package.Open(bytes.data(), bytes.size());
+    if (damage.outcome == Outcome::OpenFails) {
+        EXPECT_FALSE(opened);
+        EXPECT_FALSE(package.IsOpen());
+        EXPECT_EQ(0u, package.GetEntryCount());
+        return;
+    }
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(items.size(), package.GetEntryCount());
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].name);
+        Bytes out = Text("stale");
+        const bool read = package.ReadEntry(i, out, kMaxPictureBytes);
+        if (i == damage.victim) {
+            EXPECT_FALSE(read);
+            EXPECT_TRUE(out.empty());
+            out = Text("stale");
+            EXPECT_FALSE(package.ReadFile(items[i].name, out, kMaxPictureBytes));
+            EXPECT_TRUE(out.empty());
+        } else {
+            EXPECT_TRUE(read);
+            EXPECT_EQ(items[i].data, out);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, ZipDamage, ::testing::ValuesIn(kDamages),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.label); });
+
+TEST(ZipPackage, UndamagedBaseReadsEveryEntry) {
+    // The damage table means something only if its base archive is good.
+    const BuiltZip zip = BuildZip(DamageItems());
+    CZipPackage package;
+    ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
+    for (size_t i = 0; i < DamageItems().size(); ++i) {
+        Bytes out;
+        EXPECT_TRUE(package.ReadEntry(i, out, kMaxPictureBytes));
+        EXPECT_EQ(DamageItems()[i].data, out);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Exhaustive damage of a small archive: every read either fails or yields the
+// original bytes of that entry; the sanitizers watch for stray reads.
+// ---------------------------------------------------------------------------
+
+void ExpectFailsOrReadsCorrectly(const Bytes& bytes, const std::vector<ZipItem>& items) {
+    CZipPackage package;
+    if (!package.Open(bytes.empty() ? nullptr : bytes.data(), bytes.size())) {
+        EXPECT_FALSE(package.IsOpen());
+        return;
+    }
+    for (size_t i = 0; i < package.GetEntryCount(); ++i) {
+        Bytes out = Text("stale");
+        if (package.ReadEntry(i, out, kMaxPictureBytes)) {
+            ASSERT_LT(i, items.size());
+            EXPECT_EQ(items[i].data, out) << "entry " << i;
+        } else {
+            EXPECT_TRUE(out.empty()) << "entry " << i;
+        }
+    }
+}
+
+const std::vector<ZipItem>& SmallItems() {
+    static const std::vector<ZipItem> items = {
+        {"login.xml", Repetitive(400), 8},
+        {"close_n.png", Noise(40, 9), 0},
+        {"empty.txt", Bytes(), 8},
+    };
+    return items;
+}
+
+TEST(ZipPackage, EveryTruncationFailsCleanly) {
+    const BuiltZip zip = BuildZip(SmallItems(), "skin");
+    for (size_t length = 0; length < zip.bytes.size(); ++length) {
+        SCOPED_TRACE(length);
+        ExpectFailsOrReadsCorrectly(Bytes(zip.bytes.begin(), zip.bytes.begin() + length), SmallItems());
+        // Cutting the front instead leaves the end record but makes every offset wrong.
+        ExpectFailsOrReadsCorrectly(Bytes(zip.bytes.begin() + length, zip.bytes.end()), SmallItems());
+    }
+    // With the end record intact and only the data cut away, nothing opens.
+    Bytes keepsEnd(zip.bytes.begin(), zip.bytes.begin() + zip.central[0] / 2);
+    keepsEnd.insert(keepsEnd.end(), zip.bytes.begin() + zip.central[0], zip.bytes.end());
+    CZipPackage package;
+    EXPECT_FALSE(package.Open(keepsEnd.data(), keepsEnd.size()));
+}
+
+TEST(ZipPackage, EveryByteDamagedFailsOrReadsCorrectly) {
+    const BuiltZip zip = BuildZip(SmallItems(), "skin");
+    size_t opened = 0, total = 0;
+    for (size_t at = 0; at < zip.bytes.size(); ++at) {
+        for (uint8_t mask : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xFF)}) {
+            SCOPED_TRACE(testing::Message() << "byte " << at << " ^ " << int(mask));
+            Bytes damaged(zip.bytes);
+            damaged[at] ^= mask;
+            ExpectFailsOrReadsCorrectly(damaged, SmallItems());
+            CZipPackage package;
+            opened += package.Open(damaged.data(), damaged.size()) ? 1 : 0;
+            ++total;
+        }
+    }
+    // Most damage (names, dates, data) leaves the directory readable, so reads were tried.
+    EXPECT_GT(opened, total / 2);
+}
+
+// ---------------------------------------------------------------------------
+// Zip bombs: 64 MiB of zeros deflates to about 64 KiB.
+// ---------------------------------------------------------------------------
+
+constexpr uint32_t kBombSize = 64u * 1024u * 1024u;
+
+const BuiltZip& Bomb() {
+    static const BuiltZip zip = BuildZip({{"bomb.png", Bytes(kBombSize, 0), 8}, {"login.xml", Text("<Window/>"), 0}});
+    return zip;
+}
+
+TEST(ZipPackage, ZipBombsFailWithoutAllocatingTheirSize) {
+    struct Case {
+        const char* label;
+        uint32_t recordedSize;
+        size_t maxSize;
+        bool reads;
+        size_t allocationLimit;  // largest single allocation allowed while reading
+    };
+    const Case cases[] = {
+        // The recorded CRC is that of the claimed zeros, so only the length can tell.
+        {"claims 10 bytes", 10, kMaxPictureBytes, false, 64},
+        {"claims 4 MiB", static_cast<uint32_t>(kMaxLayoutBytes), kMaxPictureBytes, false, kMaxLayoutBytes},
+        {"true size beyond the limit", kBombSize, kMaxLayoutBytes, false, 64},
+        {"true size one past the limit", kBombSize, kBombSize - 1, false, 64},
+        {"true size within the limit", kBombSize, kMaxPictureBytes, true, kBombSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BuiltZip zip = Bomb();
+        SetRecordedSize(zip, 0, c.recordedSize);
+        SetRecordedCrc(zip, 0, CrcOf(Bytes(c.recordedSize, 0)));
+        CZipPackage package;
+        ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
+        Bytes out;
+        size_t largest = 0;
+        bool read = false;
+        {
+            AllocationWatch watch;
+            read = package.ReadEntry(0, out, c.maxSize);
+            largest = watch.Largest();
+        }
+        EXPECT_EQ(c.reads, read);
+        EXPECT_LE(largest, c.allocationLimit);
+        if (c.reads) {
+            // Also proves the watch sees the reader's allocations.
+            EXPECT_GE(largest, size_t(kBombSize));
+            ASSERT_EQ(size_t(kBombSize), out.size());
+            EXPECT_EQ(CrcOf(Bytes(kBombSize, 0)), CrcOf(out));
+        } else {
+            EXPECT_TRUE(out.empty());
+        }
+        // The layout reader refuses it whatever it claims; the neighbour still reads.
+        EXPECT_FALSE(ReadLayoutEntry(package, "bomb.png", out));
+        EXPECT_TRUE(ReadLayoutEntry(package, "login.xml", out));
+        EXPECT_EQ(Text("<Window/>"), out);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Layout reading
+// ---------------------------------------------------------------------------
+
+TEST(ZipPackage, LayoutEntriesMustBeNonEmptyAndAtMost4MiB) {
+    EXPECT_EQ(4194304u, kMaxLayoutBytes);
+    EXPECT_EQ(67108864u, kMaxPictureBytes);
+    struct Case {
+        const char* name;
+        Bytes data;
+        uint16_t method;
+        bool layoutReads;
+    };
+    const std::vector<Case> cases = {
+        {"empty_stored.xml", Bytes(), 0, false},
+        {"empty_deflated.xml", Bytes(), 8, false},
+        {"one.xml", Text("<"), 8, true},
+        {"limit.xml", Repetitive(kMaxLayoutBytes), 8, true},
+        {"limit_stored.xml", Repetitive(kMaxLayoutBytes), 0, true},
+        {"over.xml", Repetitive(kMaxLayoutBytes + 1), 8, false},
+        {"over_stored.xml", Repetitive(kMaxLayoutBytes + 1), 0, false},
+    };
+    std::vector<ZipItem> items;
+    for (const Case& c : cases) items.push_back({c.name, c.data, c.method});
+    const BuiltZip zip = BuildZip(items);
+    CZipPackage package;
+    ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes out = Text("stale");
+        ASSERT_EQ(c.layoutReads, ReadLayoutEntry(package, c.name, out));
+        if (c.layoutReads) {
+            EXPECT_EQ(c.data, out);
+        } else {
+            EXPECT_TRUE(out.empty());
+        }
+        // Every one of them is a sound entry that a picture-sized read accepts.
+        EXPECT_TRUE(package.ReadFile(c.name, out, kMaxPictureBytes));
+        EXPECT_EQ(c.data, out);
+    }
+    Bytes out = Text("stale");
+    EXPECT_FALSE(ReadLayoutEntry(package, "missing.xml", out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(ReadLayoutEntry(package, "LIMIT.XML", out));
+}
+
+}  // namespace
