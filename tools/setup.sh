@@ -10,7 +10,7 @@ PACKAGES=(
   mingw-w64-i686-dev mingw-w64-x86-64-dev libz-mingw-w64-dev
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine64 xvfb x11-utils imagemagick fonts-wqy-microhei
-  python3
+  python3 python3-pil python3-numpy fonts-linuxlibertine
 )
 
 missing=()

@@ -1,4 +1,4 @@
-#include "ZipPackage.h"
+#include "skin/core/ZipPackage.h"
 
 #include <gtest/gtest.h>
 
@@ -591,7 +591,7 @@ TEST_P(ZipDamage, FailsCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, ZipDamage, ::testing::ValuesIn(kDamages),
-                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<Damage>& row) { return std::string(row.param.label); });
 
 TEST(ZipPackage, UndamagedBaseReadsEveryEntry) {
     // The damage table means something only if its base archive is good.
