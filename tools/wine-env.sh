@@ -13,7 +13,8 @@ ORVANTA_XVFB_PID=""
 orvanta_wine_env() {
   local root=$1
   export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d"
+  # A crash must end the program, not wait in a debugger nobody can see.
+  export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;winedbg.exe=d"
   export WINEARCH=win64
   # Wine links the Desktop folder to $HOME: keep that scratch and inside the build.
   export HOME="$root/home"

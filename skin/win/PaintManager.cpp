@@ -1,6 +1,10 @@
 #include "skin/win/PaintManager.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "skin/win/GdiText.h"
+#include "skin/win/SkinResources.h"
 
 namespace {
 
@@ -17,13 +21,42 @@ std::vector<CPaintManagerUI*>& Managers() {
     return managers;
 }
 
+bool IsLive(CPaintManagerUI* pm) {
+    const auto& all = Managers();
+    return std::find(all.begin(), all.end(), pm) != all.end();
+}
+
+template <typename T>
+void AddOnce(std::vector<T*>& list, T* item) {
+    if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+template <typename T>
+void Remove(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
 }  // namespace
 
-CPaintManagerUI::CPaintManagerUI() = default;
+CPaintManagerUI::CPaintManagerUI() {
+    m_text = std::make_unique<CGdiTextRenderer>(m_core.Settings());
+    m_pictures = std::make_unique<CSkinPictureSource>();
+    m_core.SetTextRenderer(m_text.get());
+    m_core.SetPictureSource(m_pictures.get());
+    m_core.SetNotifyReceiver(this);
+    m_core.SetChangeHook(&CPaintManagerUI::OnCoreChange, this);
+}
 
 CPaintManagerUI::~CPaintManagerUI() {
-    auto& all = Managers();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    Remove(Managers(), this);
+    // The tree goes first: hosted objects still need their window while they close.
+    m_core.SetChangeHook(nullptr, nullptr);
+    m_core.AttachRoot(nullptr);
+    if (m_memDC) {
+        ::SelectObject(m_memDC, m_oldBitmap);
+        ::DeleteDC(m_memDC);
+    }
+    if (m_dib) ::DeleteObject(m_dib);
 }
 
 void CPaintManagerUI::SetInstance(HINSTANCE instance) { g_instance = instance; }
@@ -36,13 +69,13 @@ const CDuiString& CPaintManagerUI::GetResourcePath() { return ResourcePath(); }
 CDuiString CPaintManagerUI::GetInstancePath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        DWORD n = GetModuleFileNameW(g_instance, &path[0], static_cast<DWORD>(path.size()));
+        DWORD n = ::GetModuleFileNameW(g_instance, &path[0], static_cast<DWORD>(path.size()));
         if (n == 0) return CDuiString();
         if (n < path.size()) {
             path.resize(n);
             break;
         }
-        path.resize(path.size() * 2);  // truncated: long path, try a larger buffer
+        path.resize(path.size() * 2);  // truncated: a long path, try a larger buffer
     }
     size_t slash = path.find_last_of(L"\\/");
     return CDuiString(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1));
@@ -60,15 +93,14 @@ void CPaintManagerUI::MessageLoop() {
 
 bool CPaintManagerUI::TranslateMessage(const MSG* msg) {
     if (!msg || !msg->hwnd) return false;
+    const bool isKey = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
     // Copy: a handler may create or destroy windows (and so managers) while we walk.
     std::vector<CPaintManagerUI*> managers = Managers();
-    const bool isKey = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
     for (CPaintManagerUI* pm : managers) {
-        if (std::find(Managers().begin(), Managers().end(), pm) == Managers().end()) continue;
+        if (!IsLive(pm)) continue;
         bool match = false;
         if (isKey) {
-            // A key aimed at a child (a hosted page) belongs to the first of our windows
-            // on its chain of parents; for a popup the chain goes on with its owner.
+            // GetParent gives the owner of a popup, so the chain goes on through owners.
             for (HWND w = msg->hwnd; w; w = ::GetParent(w)) {
                 if (w == pm->m_hWnd) {
                     match = true;
@@ -79,6 +111,7 @@ bool CPaintManagerUI::TranslateMessage(const MSG* msg) {
             match = (msg->hwnd == pm->m_hWnd);
         }
         if (!match) continue;
+        if (isKey && pm->TranslateAccelerator(const_cast<MSG*>(msg))) return true;
         LRESULT res = 0;
         return pm->PreMessageHandler(msg->message, msg->wParam, msg->lParam, res);
     }
@@ -87,18 +120,32 @@ bool CPaintManagerUI::TranslateMessage(const MSG* msg) {
 
 void CPaintManagerUI::Init(HWND hwnd) {
     m_hWnd = hwnd;
-    auto& all = Managers();
-    if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
+    m_core.SetNativeWindow(hwnd);
+    AddOnce(Managers(), this);
+    RECT rc = {};
+    if (::GetClientRect(hwnd, &rc)) m_core.SetClientSize(rc.right, rc.bottom);
 }
 
-void CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* filter) {
-    if (filter && std::find(m_preFilters.begin(), m_preFilters.end(), filter) == m_preFilters.end())
-        m_preFilters.push_back(filter);
+void CPaintManagerUI::AttachDialog(CControlUI* root) {
+    m_core.AttachRoot(root);
 }
 
-void CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* filter) {
-    m_preFilters.erase(std::remove(m_preFilters.begin(), m_preFilters.end(), filter), m_preFilters.end());
+void CPaintManagerUI::AddNotifier(INotifyUI* notifier) { AddOnce(m_notifiers, notifier); }
+void CPaintManagerUI::RemoveNotifier(INotifyUI* notifier) { Remove(m_notifiers, notifier); }
+
+void CPaintManagerUI::Notify(CControlUI* sender, const wchar_t* type) {
+    TNotifyUI msg;
+    msg.sType = type ? type : L"";
+    msg.pSender = sender;
+    // A receiver may end the window: walk a copy and stop touching `this` after it.
+    std::vector<INotifyUI*> notifiers = m_notifiers;
+    for (INotifyUI* n : notifiers) n->Notify(msg);
 }
+
+void CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* filter) { AddOnce(m_preFilters, filter); }
+void CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* filter) { Remove(m_preFilters, filter); }
+void CPaintManagerUI::AddTranslateAccelerator(ITranslateAccelerator* a) { AddOnce(m_accelerators, a); }
+void CPaintManagerUI::RemoveTranslateAccelerator(ITranslateAccelerator* a) { Remove(m_accelerators, a); }
 
 bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
     std::vector<IMessageFilterUI*> filters = m_preFilters;
@@ -113,9 +160,233 @@ bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam,
     return false;
 }
 
+bool CPaintManagerUI::TranslateAccelerator(MSG* msg) {
+    std::vector<ITranslateAccelerator*> list = m_accelerators;
+    for (ITranslateAccelerator* a : list)
+        if (a->TranslateAccelerator(msg)) return true;
+    return false;
+}
+
 void CPaintManagerUI::SetInitSize(int cx, int cy) {
-    m_initSize = UiSize{cx, cy};
-    if (m_hWnd) {
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    m_core.Settings().initSize = UiSize{cx, cy};
+    if (m_hWnd) ::SetWindowPos(m_hWnd, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+bool CPaintManagerUI::AddImage(const wchar_t* name, const UiBitmap& bitmap, bool hasAlpha) {
+    return m_core.AddImage(name ? name : L"", bitmap, hasAlpha);
+}
+
+void CPaintManagerUI::OnCoreChange(void* ctx, const UiRect* rc) {
+    auto* self = static_cast<CPaintManagerUI*>(ctx);
+    if (!self->m_hWnd) return;
+    if (self->IsLayered()) {
+        // Layered content is pushed, not pulled by WM_PAINT: coalesce into one post.
+        if (!self->m_repaintPosted) {
+            self->m_repaintPosted = true;
+            ::PostMessageW(self->m_hWnd, WM_UI_REPAINT, 0, 0);
+        }
+    } else if (rc) {
+        RECT r = {rc->left, rc->top, rc->right, rc->bottom};
+        ::InvalidateRect(self->m_hWnd, &r, FALSE);
+    } else {
+        ::InvalidateRect(self->m_hWnd, nullptr, FALSE);
+    }
+}
+
+bool CPaintManagerUI::EnsureSurface(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (m_buffer.width != width || m_buffer.height != height) {
+        m_buffer.Resize(width, height);
+        m_core.InvalidateAll();
+    }
+    if (m_dib && m_dibWidth == width && m_dibHeight == height) return true;
+    if (!m_memDC) {
+        m_memDC = ::CreateCompatibleDC(nullptr);
+        if (!m_memDC) return false;
+    }
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;  // top-down, like the core's bitmap
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(m_memDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dib) return false;
+    HGDIOBJ old = ::SelectObject(m_memDC, dib);
+    if (m_dib) ::DeleteObject(m_dib);
+    else m_oldBitmap = old;
+    m_dib = dib;
+    m_dibBits = static_cast<uint32_t*>(bits);
+    m_dibWidth = width;
+    m_dibHeight = height;
+    return true;
+}
+
+void CPaintManagerUI::Render(const UiRect& area) {
+    // Paint the core's bitmap, then copy the changed rows into the DIB.
+    m_core.Paint(m_buffer, area);
+    UiRect a = UiIntersect(area, UiRect{0, 0, m_buffer.width, m_buffer.height});
+    if (a.IsEmpty()) return;
+    ::GdiFlush();
+    for (int y = a.top; y < a.bottom; ++y) {
+        std::memcpy(m_dibBits + static_cast<size_t>(y) * m_dibWidth + a.left, m_buffer.Row(y) + a.left,
+                    static_cast<size_t>(a.Width()) * sizeof(uint32_t));
+    }
+}
+
+void CPaintManagerUI::PresentLayered(const UiRect& dirty) {
+    LONG_PTR ex = ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
+    if (!(ex & WS_EX_LAYERED)) ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    RECT wr = {};
+    ::GetWindowRect(m_hWnd, &wr);
+    POINT dst = {wr.left, wr.top};
+    SIZE size = {m_dibWidth, m_dibHeight};
+    POINT src = {0, 0};
+    BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    RECT d = {dirty.left, dirty.top, dirty.right, dirty.bottom};
+    UPDATELAYEREDWINDOWINFO info = {};
+    info.cbSize = sizeof(info);
+    info.pptDst = &dst;
+    info.psize = &size;
+    info.hdcSrc = m_memDC;
+    info.pptSrc = &src;
+    info.pblend = &blend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = &d;
+    if (!::UpdateLayeredWindowIndirect(m_hWnd, &info)) {
+        ::UpdateLayeredWindow(m_hWnd, nullptr, &dst, &size, m_memDC, &src, 0, &blend, ULW_ALPHA);
+    }
+}
+
+void CPaintManagerUI::PaintNow() {
+    m_repaintPosted = false;
+    if (!m_hWnd || ::IsIconic(m_hWnd)) return;
+    RECT rc = {};
+    ::GetClientRect(m_hWnd, &rc);
+    m_core.SetClientSize(rc.right, rc.bottom);
+    if (!EnsureSurface(rc.right, rc.bottom)) return;
+    m_core.LayoutIfNeeded();
+    UiRect dirty = m_core.TakeInvalidRect();
+    if (IsLayered()) {
+        if (dirty.IsEmpty()) return;
+        Render(dirty);
+        PresentLayered(dirty);
+    } else if (!dirty.IsEmpty()) {
+        RECT r = {dirty.left, dirty.top, dirty.right, dirty.bottom};
+        ::InvalidateRect(m_hWnd, &r, FALSE);
+        ::UpdateWindow(m_hWnd);
+    }
+}
+
+bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
+    if (!m_hWnd) return false;
+    switch (uMsg) {
+    case WM_UI_REPAINT:
+        PaintNow();
+        lRes = 0;
+        return true;
+    case WM_ERASEBKGND:
+        lRes = 1;
+        return true;
+    case WM_PAINT: {
+        if (IsLayered()) {
+            ::ValidateRect(m_hWnd, nullptr);
+            m_core.InvalidateAll();
+            PaintNow();
+            lRes = 0;
+            return true;
+        }
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(m_hWnd, &ps);
+        RECT rc = {};
+        ::GetClientRect(m_hWnd, &rc);
+        m_core.SetClientSize(rc.right, rc.bottom);
+        if (EnsureSurface(rc.right, rc.bottom)) {
+            m_core.LayoutIfNeeded();
+            UiRect pending = m_core.TakeInvalidRect();
+            UiRect area{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+            if (!pending.IsEmpty()) {
+                area.left = std::min(area.left, pending.left);
+                area.top = std::min(area.top, pending.top);
+                area.right = std::max(area.right, pending.right);
+                area.bottom = std::max(area.bottom, pending.bottom);
+            }
+            Render(area);
+            ::BitBlt(dc, area.left, area.top, area.Width(), area.Height(), m_memDC, area.left, area.top, SRCCOPY);
+        }
+        ::EndPaint(m_hWnd, &ps);
+        lRes = 0;
+        return true;
+    }
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) {
+            m_core.SetClientSize(LOWORD(lParam), HIWORD(lParam));
+            if (IsLayered()) {
+                m_core.InvalidateAll();
+                PaintNow();
+            }
+        }
+        return false;
+    case WM_MOUSEMOVE: {
+        if (!m_trackingMouse) {
+            TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, m_hWnd, 0};
+            m_trackingMouse = ::TrackMouseEvent(&tme) != FALSE;
+        }
+        m_core.OnMouseMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return false;
+    }
+    case WM_MOUSELEAVE:
+        m_trackingMouse = false;
+        m_core.OnMouseLeave();
+        return false;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        m_core.OnButtonDown(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
+                            uMsg == WM_LBUTTONDBLCLK);
+        if (m_core.WantsCapture()) ::SetCapture(m_hWnd);
+        return false;
+    case WM_LBUTTONUP: {
+        // Let go of the capture before the click runs: it may open a modal box that
+        // needs the mouse.
+        if (::GetCapture() == m_hWnd) {
+            m_releasingCapture = true;
+            ::ReleaseCapture();
+            m_releasingCapture = false;
+        }
+        // The click may end the window and this manager with it: nothing after it.
+        m_core.OnButtonUp(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        lRes = 0;
+        return true;
+    }
+    case WM_CAPTURECHANGED:
+        if (!m_releasingCapture && reinterpret_cast<HWND>(lParam) != m_hWnd) m_core.OnCaptureLost();
+        return false;
+    case WM_SETCURSOR: {
+        if (LOWORD(lParam) != HTCLIENT) return false;
+        POINT pt;
+        ::GetCursorPos(&pt);
+        ::ScreenToClient(m_hWnd, &pt);
+        CControlUI* c = m_core.FindControlAt(pt.x, pt.y);
+        if (c && c->IsButton() && c->IsEnabled()) {
+            ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32649) /* IDC_HAND */));
+            lRes = TRUE;
+            return true;
+        }
+        return false;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_TAB) {
+            m_core.MoveFocus(::GetKeyState(VK_SHIFT) >= 0);
+            lRes = 0;
+            return true;
+        }
+        if (m_core.OnKeyDown(static_cast<unsigned>(wParam))) {
+            lRes = 0;
+            return true;
+        }
+        return false;
+    default:
+        return false;
     }
 }

@@ -1,12 +1,34 @@
-// The per-window manager of the kit's Win32 half, plus the process-wide module
-// settings and the message loop shared by every skinned window.
+// The per-window manager of the kit's Win32 half: binds a native window to its
+// portable window core, turns messages into core input, paints the core's
+// off-screen bitmap to the screen (BitBlt, or UpdateLayeredWindow for windows with
+// an alpha background), and holds the process-wide module settings and the
+// message loop shared by every skinned window.
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "skin/core/UiTypes.h"
+#include "skin/core/UiWindowCore.h"
+
+class CGdiTextRenderer;
+class CSkinPictureSource;
+
+// A notification from a control ("click", ...).
+struct TNotifyUI {
+    CDuiString sType;
+    CControlUI* pSender = nullptr;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+class INotifyUI {
+public:
+    virtual ~INotifyUI() = default;
+    virtual void Notify(TNotifyUI& msg) = 0;
+};
 
 // Something that wants to see a window's messages before the window does.
 class IMessageFilterUI {
@@ -15,10 +37,17 @@ public:
     virtual LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) = 0;
 };
 
-class CPaintManagerUI {
+// Hosted objects that want the keys first (a web page's own shortcuts).
+class ITranslateAccelerator {
+public:
+    virtual ~ITranslateAccelerator() = default;
+    virtual bool TranslateAccelerator(MSG* msg) = 0;
+};
+
+class CPaintManagerUI : public IUiNotifyReceiver {
 public:
     CPaintManagerUI();
-    ~CPaintManagerUI();
+    ~CPaintManagerUI() override;
     CPaintManagerUI(const CPaintManagerUI&) = delete;
     CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
 
@@ -36,37 +65,77 @@ public:
     // Runs until WM_QUIT. Each message is first offered to TranslateMessage.
     static void MessageLoop();
     // Gives the kit's windows a look at a message before it is dispatched; true
-    // when a window took it.
+    // when a window took it. A key press aimed at a child window belongs to the
+    // first of our windows (in creation order) on its chain of parents and owners.
     static bool TranslateMessage(const MSG* msg);
 
-    // Binds this manager to its native window; managers are remembered in the
-    // order of their creation, which decides who sees a key press first.
+    // Binds this manager to its native window.
     void Init(HWND hwnd);
     HWND GetPaintWindow() const { return m_hWnd; }
 
+    CUiWindowCore& Core() { return m_core; }
+    // Takes the built tree.
+    void AttachDialog(CControlUI* root);
+    CControlUI* GetRoot() const { return m_core.GetRoot(); }
+    CControlUI* FindControl(const wchar_t* name) const { return m_core.FindControl(name); }
+    CControlUI* FindControl(POINT pt) const { return m_core.FindControlAt(pt.x, pt.y); }
+
+    void AddNotifier(INotifyUI* notifier);
+    void RemoveNotifier(INotifyUI* notifier);
+    void Notify(CControlUI* sender, const wchar_t* type) override;
+
     void AddPreMessageFilter(IMessageFilterUI* filter);
     void RemovePreMessageFilter(IMessageFilterUI* filter);
-    // Called by TranslateMessage for a message that this window should see first.
+    void AddTranslateAccelerator(ITranslateAccelerator* accelerator);
+    void RemoveTranslateAccelerator(ITranslateAccelerator* accelerator);
     bool PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+    bool TranslateAccelerator(MSG* msg);
 
-    // Window settings a layout gives (kept here so hit testing and sizing can read them).
+    // The window's own message handling for its controls: painting, sizing, mouse,
+    // keys, cursor. True when the message was used up.
+    bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+
+    // Window settings from the layout.
     void SetInitSize(int cx, int cy);
-    UiSize GetInitSize() const { return m_initSize; }
-    void SetCaptionRect(const UiRect& rc) { m_caption = rc; }
-    const UiRect& GetCaptionRect() const { return m_caption; }
-    void SetSizeBox(const UiRect& rc) { m_sizeBox = rc; }
-    const UiRect& GetSizeBox() const { return m_sizeBox; }
-    void SetRoundCorner(int cx, int cy) { m_roundCorner = UiSize{cx, cy}; }
-    UiSize GetRoundCorner() const { return m_roundCorner; }
-    void SetMinInfo(int cx, int cy) { m_minInfo = UiSize{cx, cy}; }
-    UiSize GetMinInfo() const { return m_minInfo; }
+    UiSize GetInitSize() const { return m_core.Settings().initSize; }
+    void SetCaptionRect(const UiRect& rc) { m_core.Settings().caption = rc; }
+    const UiRect& GetCaptionRect() const { return m_core.Settings().caption; }
+    void SetSizeBox(const UiRect& rc) { m_core.Settings().sizeBox = rc; }
+    const UiRect& GetSizeBox() const { return m_core.Settings().sizeBox; }
+    UiSize GetRoundCorner() const { return m_core.Settings().roundCorner; }
+    UiSize GetMinInfo() const { return m_core.Settings().minInfo; }
+    bool IsLayered() const { return m_core.Settings().alphaBackground; }
+
+    // Registers a ready bitmap (32-bit, top-down, premultiplied) under an image name.
+    bool AddImage(const wchar_t* name, const UiBitmap& bitmap, bool hasAlpha);
+
+    // Paints what is pending now (used by layered windows and tests).
+    void PaintNow();
 
 private:
+    static void OnCoreChange(void* ctx, const UiRect* rc);
+    void Render(const UiRect& area);
+    bool EnsureSurface(int width, int height);
+    void PresentLayered(const UiRect& dirty);
+
     HWND m_hWnd = nullptr;
+    CUiWindowCore m_core;
+    std::unique_ptr<CGdiTextRenderer> m_text;
+    std::unique_ptr<CSkinPictureSource> m_pictures;
     std::vector<IMessageFilterUI*> m_preFilters;
-    UiSize m_initSize;
-    UiRect m_caption;
-    UiRect m_sizeBox;
-    UiSize m_roundCorner;
-    UiSize m_minInfo;
+    std::vector<ITranslateAccelerator*> m_accelerators;
+    std::vector<INotifyUI*> m_notifiers;
+    UiBitmap m_buffer;  // the painted client area
+    HDC m_memDC = nullptr;
+    HBITMAP m_dib = nullptr;
+    HGDIOBJ m_oldBitmap = nullptr;
+    uint32_t* m_dibBits = nullptr;
+    int m_dibWidth = 0;
+    int m_dibHeight = 0;
+    bool m_trackingMouse = false;
+    bool m_repaintPosted = false;
+    bool m_releasingCapture = false;
 };
+
+// Posted to a layered window when its content changed.
+constexpr UINT WM_UI_REPAINT = WM_APP + 0x3A1;

@@ -1,5 +1,16 @@
 #include "skin/win/WindowImplBase.h"
 
+#include <cwchar>
+#include <vector>
+
+#include "skin/win/SkinResources.h"
+#include "skin/win/WebBrowser.h"
+
+bool IsCaptionDragClass(const wchar_t* cls) {
+    return cls && _wcsicmp(cls, L"ButtonUI") != 0 && _wcsicmp(cls, L"OptionUI") != 0 &&
+           _wcsicmp(cls, L"TextUI") != 0;
+}
+
 LRESULT SizeBoxHitTest(int x, int y, int w, int h, const UiRect& box) {
     // Strict comparisons: with "4,4,6,6" the right and bottom bands are 5 pixels.
     if (y < box.top) {
@@ -52,11 +63,10 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO: lRes = OnGetMinMaxInfo(uMsg, wParam, lParam, bHandled); break;
     case WM_SIZE: lRes = OnSize(uMsg, wParam, lParam, bHandled); break;
     case WM_SYSCOMMAND: lRes = OnSysCommand(uMsg, wParam, lParam, bHandled); break;
-    case WM_PAINT: lRes = OnPaint(uMsg, wParam, lParam, bHandled); break;
-    case WM_ERASEBKGND: lRes = 1; break;
     default: bHandled = false; break;
     }
     if (bHandled) return lRes;
+    if (m_PaintManager.MessageHandler(uMsg, wParam, lParam, lRes)) return lRes;
     return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
 }
 
@@ -78,7 +88,42 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, bool&) {
     return 0;
 }
 
-bool WindowImplBase::LoadSkin() { return true; }
+bool WindowImplBase::LoadSkin() {
+    UiRegisterWin32Controls();
+    if (GetResourceType() == UILIB_ZIPRESOURCE) {
+        // No package at all: a blank window, silently. A package that is not a zip
+        // leaves nothing open, so the layout is looked for as a loose file below.
+        if (OpenSkinPackage(GetResourceID()) == SkinPackageState::Missing) return false;
+    }
+    std::vector<uint8_t> layout;
+    CControlUI* root = nullptr;
+    CDialogBuilder builder;
+    if (ReadLayoutFile(GetSkinFile(), layout)) {
+        root = builder.Create(layout.data(), layout.size(), &m_PaintManager.Core(), this);
+    }
+    if (!root) {
+        ::MessageBoxW(nullptr, L"加载资源文件失败", L"Duilib", MB_OK | MB_ICONERROR);
+        ::ExitProcess(1);
+    }
+    const UiSize init = m_PaintManager.GetInitSize();
+    if (init.cx != 0 || init.cy != 0) m_PaintManager.SetInitSize(init.cx, init.cy);
+    m_PaintManager.AttachDialog(root);
+    m_PaintManager.AddNotifier(this);
+    return true;
+}
+
+void WindowImplBase::Notify(TNotifyUI& msg) {
+    if (_wcsicmp(msg.sType.c_str(), L"click") == 0) OnClick(msg);
+}
+
+void WindowImplBase::OnClick(TNotifyUI& msg) {
+    // The kit's stock window buttons, for windows that do not handle them themselves.
+    const CDuiString& name = msg.pSender ? msg.pSender->GetName() : CDuiString();
+    if (name == L"closebtn") Close();
+    else if (name == L"minbtn") SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    else if (name == L"maxbtn") SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    else if (name == L"restorebtn") SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+}
 
 LRESULT WindowImplBase::OnClose(UINT, WPARAM, LPARAM, bool& bHandled) {
     bHandled = false;  // the default handling destroys the window
@@ -99,8 +144,13 @@ LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool&) {
         LRESULT band = SizeBoxHitTest(pt.x, pt.y, client.right, client.bottom, m_PaintManager.GetSizeBox());
         if (band != HTNOWHERE) return band;
     }
-    // The caption band drags the window only over a control that is not a button;
-    // controls arrive with the skin, so for now the band answers as client area.
+    // The caption area drags the window over any control but a button; over no
+    // control at all it is client area.
+    const UiRect& cap = m_PaintManager.GetCaptionRect();
+    if (pt.x >= cap.left && pt.x < client.right - cap.right && pt.y >= cap.top && pt.y < cap.bottom) {
+        CControlUI* control = m_PaintManager.FindControl(pt);
+        if (control && IsCaptionDragClass(control->GetClass())) return HTCAPTION;
+    }
     return HTCLIENT;
 }
 
@@ -146,13 +196,3 @@ LRESULT WindowImplBase::OnSysCommand(UINT, WPARAM wParam, LPARAM, bool& bHandled
     return 0;
 }
 
-LRESULT WindowImplBase::OnPaint(UINT, WPARAM, LPARAM, bool&) {
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(m_hWnd, &ps);
-    // Until the window has a skin, keep its face a calm solid colour.
-    HBRUSH brush = ::CreateSolidBrush(RGB(0x1B, 0x22, 0x33));
-    ::FillRect(dc, &ps.rcPaint, brush);
-    ::DeleteObject(brush);
-    ::EndPaint(m_hWnd, &ps);
-    return 0;
-}

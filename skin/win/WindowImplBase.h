@@ -17,7 +17,7 @@ enum UILIB_RESOURCETYPE {
     UILIB_ZIPRESOURCE = 4,  // zip package stored as a "ZIPRES" resource
 };
 
-class WindowImplBase : public CWindowWnd, public IMessageFilterUI {
+class WindowImplBase : public CWindowWnd, public INotifyUI, public IMessageFilterUI, public IDialogBuilderCallback {
 public:
     WindowImplBase() = default;
     ~WindowImplBase() override = default;
@@ -33,6 +33,11 @@ public:
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     // Pre-dispatch filter (keys aimed at this window or a child of it).
     LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+    // Control notifications; "click" goes on to OnClick.
+    void Notify(TNotifyUI& msg) override;
+    virtual void OnClick(TNotifyUI& msg);
+    // Controls for element names the kit does not know; none by default.
+    CControlUI* CreateControl(const wchar_t*) override { return nullptr; }
 
     CPaintManagerUI& GetPaintManager() { return m_PaintManager; }
 
@@ -46,14 +51,18 @@ protected:
     virtual LRESULT OnGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     virtual LRESULT OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     virtual LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
-    virtual LRESULT OnPaint(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
 
-    // Reads the window's skin; false leaves the window without content and skips
-    // InitWindow. Until the skin package reader is wired in, windows have no tree.
-    virtual bool LoadSkin();
+    // Reads the window's skin: package, layout, tree. False leaves the window
+    // without content (no package) and skips InitWindow; a layout that cannot be
+    // read ends the process after telling the user.
+    bool LoadSkin();
 
     CPaintManagerUI m_PaintManager;
 };
+
+// Whether a control under the caption area drags the window: everything but the
+// kit's button, option and text controls.
+bool IsCaptionDragClass(const wchar_t* className);
 
 // Hit-test answer for a point of a frameless skinned window, by its sizing bands:
 // HTTOPLEFT ... HTRIGHT, or HTNOWHERE when the point lies in no band.

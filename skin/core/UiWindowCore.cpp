@@ -1,0 +1,342 @@
+#include "skin/core/UiWindowCore.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "skin/core/Markup.h"
+#include "skin/core/UiNumbers.h"
+
+// ---- CUiWindowCore -------------------------------------------------------------------
+
+CUiWindowCore::CUiWindowCore() = default;
+
+CUiWindowCore::~CUiWindowCore() {
+    // Controls tell us when they go; make them find an empty manager.
+    m_hot = m_captured = m_focus = nullptr;
+    m_root.reset();
+}
+
+void CUiWindowCore::AttachRoot(CControlUI* root) {
+    m_hot = m_captured = m_focus = nullptr;
+    m_root.reset(root);
+    m_names.clear();
+    if (root) root->SetManager(this, nullptr);
+    NeedUpdate();
+}
+
+void CUiWindowCore::RegisterName(CControlUI* control) {
+    if (!control || control->GetName().empty()) return;
+    m_names.emplace(control->GetName(), control);
+}
+
+void CUiWindowCore::ForgetControl(CControlUI* control) {
+    if (m_hot == control) m_hot = nullptr;
+    if (m_captured == control) m_captured = nullptr;
+    if (m_focus == control) m_focus = nullptr;
+    auto range = m_names.equal_range(control->GetName());
+    for (auto it = range.first; it != range.second;) {
+        if (it->second == control) it = m_names.erase(it);
+        else ++it;
+    }
+}
+
+CControlUI* CUiWindowCore::FindControl(const wchar_t* name) const {
+    if (!name) return nullptr;
+    auto it = m_names.find(CDuiString(name));
+    return it == m_names.end() ? nullptr : it->second;
+}
+
+CControlUI* CUiWindowCore::FindControlAt(int x, int y) const {
+    return m_root ? m_root->FindControlAt(x, y) : nullptr;
+}
+
+void CUiWindowCore::SetClientSize(int width, int height) {
+    UiSize s{std::max(0, width), std::max(0, height)};
+    if (s == m_clientSize) return;
+    m_clientSize = s;
+    NeedUpdate();
+}
+
+void CUiWindowCore::NeedUpdate() {
+    m_updateNeeded = true;
+    if (m_changeHook) m_changeHook(m_changeCtx, nullptr);
+}
+
+bool CUiWindowCore::LayoutIfNeeded() {
+    if (!m_updateNeeded || !m_root) return false;
+    m_updateNeeded = false;
+    // The root always gets the whole client area, whatever its own size says.
+    m_root->SetPos(UiRect{0, 0, m_clientSize.cx, m_clientSize.cy});
+    InvalidateAll();
+    return true;
+}
+
+void CUiWindowCore::Invalidate(const UiRect& rc) {
+    UiRect r = UiIntersect(rc, UiRect{0, 0, m_clientSize.cx, m_clientSize.cy});
+    if (r.IsEmpty()) return;
+    if (m_changeHook) m_changeHook(m_changeCtx, &r);
+    if (m_invalid.IsEmpty()) {
+        m_invalid = r;
+    } else {
+        m_invalid.left = std::min(m_invalid.left, r.left);
+        m_invalid.top = std::min(m_invalid.top, r.top);
+        m_invalid.right = std::max(m_invalid.right, r.right);
+        m_invalid.bottom = std::max(m_invalid.bottom, r.bottom);
+    }
+}
+
+void CUiWindowCore::InvalidateAll() {
+    m_invalid = UiRect{0, 0, m_clientSize.cx, m_clientSize.cy};
+    if (m_invalid.IsEmpty()) m_invalid = UiRect{};
+}
+
+UiRect CUiWindowCore::TakeInvalidRect() {
+    UiRect r = m_invalid;
+    m_invalid = UiRect{};
+    return r;
+}
+
+void CUiWindowCore::Paint(UiBitmap& target, const UiRect& paint) {
+    LayoutIfNeeded();
+    UiRect area = UiIntersect(paint, UiRect{0, 0, target.width, target.height});
+    if (area.IsEmpty()) return;
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::fill(target.Row(y) + area.left, target.Row(y) + area.right, 0u);
+    }
+    if (m_root && m_root->IsVisible()) m_root->DoPaint(target, area);
+}
+
+bool CUiWindowCore::AddImage(const CDuiString& name, UiBitmap bitmap, bool hasAlpha) {
+    if (bitmap.IsEmpty() || name.empty()) return false;
+    if (m_images.count(name)) return false;  // the first registration stays
+    auto img = std::make_unique<UiPreparedImage>();
+    img->bitmap = std::move(bitmap);
+    img->hasAlpha = hasAlpha;
+    m_images.emplace(name, std::move(img));
+    return true;
+}
+
+const UiPreparedImage* CUiWindowCore::GetImage(const CDuiString& name, const CDuiString& resType, bool hasMask,
+                                               uint32_t mask) {
+    auto it = m_images.find(name);
+    if (it != m_images.end()) return it->second.get();
+    if (!m_pictures || name.empty()) return nullptr;
+    std::vector<uint8_t> bytes;
+    if (!m_pictures->LoadPicture(name, resType, bytes) || bytes.empty()) return nullptr;
+    auto img = std::make_unique<UiPreparedImage>();
+    if (!UiPrepareImage(bytes.data(), bytes.size(), hasMask, mask, m_settings.alphaBackground, *img)) return nullptr;
+    img->resType = resType;
+    img->mask = mask;
+    return m_images.emplace(name, std::move(img)).first->second.get();
+}
+
+bool CUiWindowCore::DrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint,
+                              const CDuiString& description) {
+    UiImageDesc desc = UiParseImageDescription(description.c_str());
+    if (desc.name.empty()) return false;
+    const UiPreparedImage* img = GetImage(desc.name, desc.resType, desc.hasMask, desc.mask);
+    if (!img) return false;
+    UiDrawImage(target, control, paint, *img, desc);
+    return true;
+}
+
+int CUiWindowCore::GetFontHeight(int fontIndex) const {
+    if (m_text) return m_text->GetFontHeight(fontIndex);
+    const auto& fonts = m_settings.fonts;
+    if (fontIndex < 0 || fontIndex >= static_cast<int>(fonts.size())) fontIndex = m_settings.defaultFont;
+    if (fontIndex >= 0 && fontIndex < static_cast<int>(fonts.size())) return fonts[static_cast<size_t>(fontIndex)].size;
+    return 12;
+}
+
+void CUiWindowCore::SendNotify(CControlUI* sender, const wchar_t* type) {
+    if (m_notify) m_notify->Notify(sender, type);
+}
+
+void CUiWindowCore::OnMouseMove(int x, int y) {
+    CControlUI* now = FindControlAt(x, y);
+    if (now != m_hot) {
+        CControlUI* old = m_hot;
+        m_hot = now;
+        if (old) old->DoEvent(UiEvent{UiEvent::MouseLeave, x, y, 0});
+        if (now) now->DoEvent(UiEvent{UiEvent::MouseEnter, x, y, 0});
+    }
+    // While a button holds the capture it follows the pointer wherever it is.
+    CControlUI* target = m_captured ? m_captured : m_hot;
+    if (target) target->DoEvent(UiEvent{UiEvent::MouseMove, x, y, 0});
+}
+
+void CUiWindowCore::OnMouseLeave() {
+    if (m_captured) return;
+    CControlUI* old = m_hot;
+    m_hot = nullptr;
+    if (old) old->DoEvent(UiEvent{UiEvent::MouseLeave, 0, 0, 0});
+}
+
+void CUiWindowCore::OnButtonDown(int x, int y, bool doubleClick) {
+    CControlUI* target = FindControlAt(x, y);
+    if (!target || !target->IsEnabled()) return;
+    target->DoEvent(UiEvent{doubleClick ? UiEvent::DblClick : UiEvent::ButtonDown, x, y, 0});
+    if (target->IsButton() && (static_cast<CButtonUI*>(target)->GetButtonState() & UISTATE_CAPTURED))
+        m_captured = target;
+}
+
+void CUiWindowCore::OnButtonUp(int x, int y) {
+    CControlUI* target = m_captured;
+    m_captured = nullptr;
+    if (target) target->DoEvent(UiEvent{UiEvent::ButtonUp, x, y, 0});
+}
+
+void CUiWindowCore::OnCaptureLost() {
+    CControlUI* target = m_captured;
+    m_captured = nullptr;
+    // A release far outside: the button lets go without clicking.
+    if (target) target->DoEvent(UiEvent{UiEvent::ButtonUp, INT32_MIN / 2, INT32_MIN / 2, 0});
+}
+
+bool CUiWindowCore::OnKeyDown(unsigned key) {
+    if (!m_focus || !m_focus->IsVisible() || !m_focus->IsEnabled()) return false;
+    m_focus->DoEvent(UiEvent{UiEvent::KeyDown, 0, 0, key});
+    return true;
+}
+
+void CUiWindowCore::SetFocus(CControlUI* control) {
+    if (control == m_focus) return;
+    CControlUI* old = m_focus;
+    m_focus = control;
+    if (old) old->DoEvent(UiEvent{UiEvent::KillFocus, 0, 0, 0});
+    if (control) control->DoEvent(UiEvent{UiEvent::SetFocus, 0, 0, 0});
+}
+
+void CUiWindowCore::MoveFocus(bool forward) {
+    if (!m_root) return;
+    std::vector<CControlUI*> buttons;
+    m_root->ForEach([](CControlUI* c, void* ctx) {
+        if (c->IsButton()) static_cast<std::vector<CControlUI*>*>(ctx)->push_back(c);
+    }, &buttons);
+    // Only buttons that can be seen and used take the focus; a hidden parent hides them too.
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(), [](CControlUI* c) {
+        for (CControlUI* p = c; p; p = p->GetParent())
+            if (!p->IsVisible()) return true;
+        return !c->IsEnabled() || c->GetPos().IsEmpty();
+    }), buttons.end());
+    if (buttons.empty()) return;
+    auto it = std::find(buttons.begin(), buttons.end(), m_focus);
+    size_t i;
+    if (it == buttons.end()) i = forward ? 0 : buttons.size() - 1;
+    else if (forward) i = (static_cast<size_t>(it - buttons.begin()) + 1) % buttons.size();
+    else i = (static_cast<size_t>(it - buttons.begin()) + buttons.size() - 1) % buttons.size();
+    SetFocus(buttons[i]);
+}
+
+// ---- CDialogBuilder --------------------------------------------------------------------
+
+namespace {
+
+UiControlFactory g_platformFactory = nullptr;
+
+bool Is(const wchar_t* a, const wchar_t* b) { return std::wcscmp(a, b) == 0; }
+
+CControlUI* CreateKitControl(const wchar_t* name) {
+    if (g_platformFactory) {
+        if (CControlUI* c = g_platformFactory(name)) return c;
+    }
+    if (Is(name, L"Control")) return new CControlUI;
+    if (Is(name, L"Container")) return new CContainerUI;
+    if (Is(name, L"VerticalLayout")) return new CVerticalLayoutUI;
+    if (Is(name, L"HorizontalLayout")) return new CHorizontalLayoutUI;
+    if (Is(name, L"Label")) return new CLabelUI;
+    if (Is(name, L"Button")) return new CButtonUI;
+    if (Is(name, L"ActiveX")) return new CActiveXUI;
+    if (Is(name, L"WebBrowser")) return new CWebBrowserUI;
+    return nullptr;
+}
+
+bool IsResourceElement(const wchar_t* name) {
+    return Is(name, L"Font") || Is(name, L"Image") || Is(name, L"Default");
+}
+
+void AddFont(const CMarkupNode& node, UiWindowSettings& settings) {
+    const wchar_t* face = node.GetAttributeValue(L"name");
+    if (!face) return;  // a font without a name adds nothing
+    UiFontSpec font;
+    font.face = face;
+    if (font.face.size() > 31) font.face.resize(31);
+    if (const wchar_t* size = node.GetAttributeValue(L"size")) font.size = UiReadInt(size);
+    font.bold = UiReadBool(node.GetAttributeValue(L"bold"));
+    font.italic = UiReadBool(node.GetAttributeValue(L"italic"));
+    font.underline = UiReadBool(node.GetAttributeValue(L"underline"));
+    settings.fonts.push_back(font);
+    if (UiReadBool(node.GetAttributeValue(L"default"))) settings.defaultFont = static_cast<int>(settings.fonts.size()) - 1;
+}
+
+void ApplyWindowAttribute(const wchar_t* name, const wchar_t* value, UiWindowSettings& s) {
+    if (Is(name, L"size")) s.initSize = UiReadSize(value);
+    else if (Is(name, L"sizebox")) s.sizeBox = UiReadRect(value);
+    else if (Is(name, L"caption")) s.caption = UiReadRect(value);
+    else if (Is(name, L"roundcorner")) s.roundCorner = UiReadSize(value);
+    else if (Is(name, L"mininfo")) s.minInfo = UiReadSize(value);
+    else if (Is(name, L"bktrans")) s.alphaBackground = UiReadBool(value);
+}
+
+void ApplyAttributes(const CMarkupNode& node, CControlUI* control) {
+    const int n = node.GetAttributeCount();
+    for (int i = 0; i < n; ++i) control->SetAttribute(node.GetAttributeName(i), node.GetAttributeValue(i));
+}
+
+// Builds one element (and what it contains). Returns the control, already added
+// to `parent` when there is one, or null when the element is skipped.
+CControlUI* BuildElement(const CMarkupNode& node, CContainerUI* parent, IDialogBuilderCallback* callback) {
+    const wchar_t* name = node.GetName();
+    if (IsResourceElement(name)) return nullptr;
+    CControlUI* control = CreateKitControl(name);
+    if (!control && callback) control = callback->CreateControl(name);
+    if (!control) return nullptr;  // unknown: skipped with everything inside it
+    CContainerUI* container = dynamic_cast<CContainerUI*>(control);
+    for (CMarkupNode child = node.GetChild(); child.IsValid(); child = child.GetSibling()) {
+        if (container) {
+            BuildElement(child, container, callback);
+        } else {
+            delete BuildElement(child, nullptr, callback);  // a plain control holds no children
+        }
+    }
+    if (parent) parent->Add(control);
+    ApplyAttributes(node, control);
+    return control;
+}
+
+}  // namespace
+
+void UiSetPlatformControlFactory(UiControlFactory factory) {
+    g_platformFactory = factory;
+}
+
+CControlUI* CDialogBuilder::Create(const uint8_t* bytes, size_t size, CUiWindowCore* core,
+                                   IDialogBuilderCallback* callback) {
+    m_error.clear();
+    CMarkup xml;
+    if (!bytes || size == 0 || !xml.LoadFromMem(bytes, size)) {
+        m_error = L"layout is not well formed: " + xml.GetLastErrorMessage();
+        return nullptr;
+    }
+    CMarkupNode root = xml.GetRoot();
+    UiWindowSettings scratch;
+    UiWindowSettings& settings = core ? core->Settings() : scratch;
+
+    for (CMarkupNode node = root.GetChild(); node.IsValid(); node = node.GetSibling()) {
+        if (Is(node.GetName(), L"Font")) AddFont(node, settings);
+    }
+    if (Is(root.GetName(), L"Window")) {
+        for (int i = 0; i < root.GetAttributeCount(); ++i)
+            ApplyWindowAttribute(root.GetAttributeName(i), root.GetAttributeValue(i), settings);
+    }
+
+    CControlUI* tree = nullptr;
+    for (CMarkupNode node = root.GetChild(); node.IsValid(); node = node.GetSibling()) {
+        CControlUI* control = BuildElement(node, nullptr, callback);
+        if (!control) continue;
+        if (!tree) tree = control;
+        else delete control;  // only the first control under the root is the tree
+    }
+    if (!tree) m_error = L"layout has no control";
+    return tree;
+}

@@ -1,0 +1,114 @@
+#include "skin/win/GdiText.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+LOGFONTW DefaultGuiFont() {
+    LOGFONTW lf = {};
+    ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+    lf.lfCharSet = DEFAULT_CHARSET;
+    // Grey-scale smoothing: sub-pixel colour fringes do not survive being turned
+    // into coverage for an alpha bitmap.
+    lf.lfQuality = ANTIALIASED_QUALITY;
+    return lf;
+}
+
+HFONT MakeFont(const UiFontSpec& spec) {
+    LOGFONTW lf = DefaultGuiFont();
+    size_t n = std::min<size_t>(spec.face.size(), LF_FACESIZE - 1);
+    std::wmemcpy(lf.lfFaceName, spec.face.c_str(), n);
+    lf.lfFaceName[n] = L'\0';
+    lf.lfHeight = -spec.size;
+    if (spec.bold) lf.lfWeight += FW_BOLD;
+    if (spec.italic) lf.lfItalic = TRUE;
+    if (spec.underline) lf.lfUnderline = TRUE;
+    return ::CreateFontIndirectW(&lf);
+}
+
+}  // namespace
+
+CGdiTextRenderer::CGdiTextRenderer(const UiWindowSettings& settings) : m_settings(settings) {
+    m_dc = ::CreateCompatibleDC(nullptr);
+}
+
+CGdiTextRenderer::~CGdiTextRenderer() {
+    for (HFONT f : m_fonts)
+        if (f) ::DeleteObject(f);
+    if (m_default) ::DeleteObject(m_default);
+    if (m_dc) ::DeleteDC(m_dc);
+}
+
+HFONT CGdiTextRenderer::GetFont(int index) {
+    const int count = static_cast<int>(m_settings.fonts.size());
+    if (index < 0 || index >= count) index = m_settings.defaultFont;
+    if (index >= 0 && index < count) {
+        if (m_fonts.size() < static_cast<size_t>(count)) m_fonts.resize(static_cast<size_t>(count), nullptr);
+        HFONT& f = m_fonts[static_cast<size_t>(index)];
+        if (!f) f = MakeFont(m_settings.fonts[static_cast<size_t>(index)]);
+        if (f) return f;
+    }
+    if (!m_default) {
+        LOGFONTW lf = DefaultGuiFont();
+        m_default = ::CreateFontIndirectW(&lf);
+    }
+    return m_default;
+}
+
+int CGdiTextRenderer::GetFontHeight(int fontIndex) {
+    HGDIOBJ old = ::SelectObject(m_dc, GetFont(fontIndex));
+    TEXTMETRICW tm = {};
+    ::GetTextMetricsW(m_dc, &tm);
+    ::SelectObject(m_dc, old);
+    return tm.tmHeight;
+}
+
+void CGdiTextRenderer::DrawText(UiBitmap& target, const UiRect& clip, const UiRect& rc, const CDuiString& text,
+                                uint32_t rgb, int fontIndex, unsigned style) {
+    UiRect area = UiIntersect(UiIntersect(clip, rc), UiRect{0, 0, target.width, target.height});
+    if (area.IsEmpty() || text.empty()) return;
+    const int w = area.Width(), h = area.Height();
+
+    // White text on black in a scratch bitmap gives the coverage of every pixel.
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bmp) return;
+    HGDIOBJ oldBmp = ::SelectObject(m_dc, bmp);
+    HGDIOBJ oldFont = ::SelectObject(m_dc, GetFont(fontIndex));
+    std::fill_n(static_cast<uint32_t*>(bits), static_cast<size_t>(w) * h, 0u);
+    ::SetBkMode(m_dc, TRANSPARENT);
+    ::SetTextColor(m_dc, RGB(255, 255, 255));
+    RECT r = {rc.left - area.left, rc.top - area.top, rc.right - area.left, rc.bottom - area.top};
+    ::DrawTextW(m_dc, text.c_str(), static_cast<int>(text.size()), &r, style);
+    ::GdiFlush();
+
+    const uint32_t cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
+    const uint32_t* src = static_cast<const uint32_t*>(bits);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* dst = target.Row(area.top + y) + area.left;
+        const uint32_t* s = src + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = s[x];
+            uint32_t a = std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
+            if (a == 0) continue;
+            uint32_t d = dst[x];
+            uint32_t inv = 255 - a;
+            uint32_t oa = a + ((d >> 24) * inv + 127) / 255;
+            uint32_t orr = (cr * a + 127) / 255 + (((d >> 16) & 0xFF) * inv + 127) / 255;
+            uint32_t og = (cg * a + 127) / 255 + (((d >> 8) & 0xFF) * inv + 127) / 255;
+            uint32_t ob = (cb * a + 127) / 255 + ((d & 0xFF) * inv + 127) / 255;
+            dst[x] = (std::min(oa, 255u) << 24) | (std::min(orr, 255u) << 16) | (std::min(og, 255u) << 8) |
+                     std::min(ob, 255u);
+        }
+    }
+    ::SelectObject(m_dc, oldFont);
+    ::SelectObject(m_dc, oldBmp);
+    ::DeleteObject(bmp);
+}

@@ -1,0 +1,506 @@
+// The Win32 web browser control in a real window: creation at the first
+// placement, the first navigations and the event connection after them,
+// cancelling a navigation from the handler, how browser events reach the
+// handler, the page window following the control, and class ids that cannot be
+// created.
+//
+// Wine here has no HTML engine: the browser object is created, navigates and
+// announces its navigations (BeforeNavigate2), but pages never render and end in
+// NavigateError, so NavigateComplete2 and DocumentComplete are driven by hand
+// through the control's own event connection.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <ole2.h>
+#include <exdisp.h>
+#include <exdispid.h>
+#include <mshtmdid.h>
+#include <mshtmhst.h>
+#include <ocidl.h>
+#include <olectl.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/core/UiControls.h"
+#include "skin/core/UiWindowCore.h"
+#include "skin/win/ComPtr.h"
+#include "skin/win/WebBrowser.h"
+
+namespace {
+
+// Nothing listens there: the navigation is announced, then fails.
+const wchar_t kHome[] = L"http://127.0.0.1:9/home";
+
+std::wstring Text(VARIANT* v) {
+    if (!v) return L"<null>";
+    if (V_VT(v) == VT_BSTR) return V_BSTR(v) ? V_BSTR(v) : L"";
+    if (V_VT(v) == VT_I4) return std::to_wstring(V_I4(v));
+    if (V_VT(v) == VT_EMPTY) return L"<empty>";
+    return L"<vt " + std::to_wstring(V_VT(v)) + L">";
+}
+
+class RecordingHandler : public CWebBrowserEventHandler {
+public:
+    void BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARIANT* flags, VARIANT* frame, VARIANT* postData,
+                         VARIANT* headers, VARIANT_BOOL* cancel) override {
+        std::wstring u = Text(url);
+        before.push_back(u);
+        log.push_back(L"before " + Page(pDisp) + L" " + u + L" " + Text(flags) + L" " + Text(frame) + L" " +
+                      Text(postData) + L" " + Text(headers));
+        if (!cancelUrl.empty() && u == cancelUrl && cancel) *cancel = VARIANT_TRUE;
+    }
+    void NavigateComplete2(IDispatch* pDisp, VARIANT* url, const CDuiString& controlName) override {
+        log.push_back(L"complete " + Page(pDisp) + L" " + Text(url) + L" " + controlName);
+    }
+    void NavigateError(IDispatch* pDisp, VARIANT* url, VARIANT* frame, VARIANT* status, VARIANT_BOOL* cancel) override {
+        errors.push_back(Text(url));
+        log.push_back(L"error " + Page(pDisp) + L" " + Text(url) + L" " + Text(frame) + L" " + Text(status));
+        if (cancelErrors && cancel) *cancel = VARIANT_TRUE;
+    }
+    void NewWindow3(IDispatch** ppDisp, VARIANT_BOOL* cancel, DWORD flags, BSTR context, BSTR url) override {
+        log.push_back(L"newwindow " + std::wstring(ppDisp ? L"pp" : L"null") + L" " + std::to_wstring(flags) + L" " +
+                      (context ? context : L"") + L" " + (url ? url : L""));
+        if (cancel) *cancel = VARIANT_TRUE;
+    }
+    void CommandStateChange(long command, VARIANT_BOOL enable) override {
+        log.push_back(L"command " + std::to_wstring(command) + L" " + (enable == VARIANT_TRUE ? L"on" : L"off"));
+    }
+    void DocumentComplete(IDispatch* pDisp, VARIANT* url) override {
+        log.push_back(L"document " + Page(pDisp) + L" " + Text(url));
+    }
+
+    std::wstring Page(IDispatch* pDisp) const { return pDisp && pDisp == expectedPage ? L"page" : L"other"; }
+
+    IDispatch* expectedPage = nullptr;
+    std::wstring cancelUrl;
+    bool cancelErrors = false;
+    std::vector<std::wstring> before;
+    std::vector<std::wstring> errors;
+    std::vector<std::wstring> log;
+};
+
+void Pump(DWORD ms, bool (*done)(const RecordingHandler&) = nullptr, const RecordingHandler* h = nullptr) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (done && done(*h)) return;
+        Sleep(10);
+    }
+}
+
+bool HomeFailed(const RecordingHandler& h) {
+    for (const std::wstring& u : h.errors)
+        if (u == kHome) return true;
+    return false;
+}
+
+bool HomeAnnounced(const RecordingHandler& h) {
+    for (const std::wstring& u : h.before)
+        if (u == kHome) return true;
+    return false;
+}
+
+std::wstring Location(IWebBrowser2* browser) {
+    BSTR location = nullptr;
+    std::wstring text = L"<none>";
+    if (browser && SUCCEEDED(browser->get_LocationURL(&location)) && location) text = location;
+    SysFreeString(location);
+    return text;
+}
+
+// The control's own connection to the browser's events, as the browser sees it.
+std::vector<ComPtr<IDispatch>> EventConnections(IConnectionPoint* point) {
+    std::vector<ComPtr<IDispatch>> sinks;
+    ComPtr<IEnumConnections> connections;
+    if (!point || FAILED(point->EnumConnections(connections.Put())) || !connections) return sinks;
+    CONNECTDATA data;
+    ULONG fetched = 0;
+    while (connections->Next(1, &data, &fetched) == S_OK && fetched == 1) {
+        ComPtr<IDispatch> sink;
+        data.pUnk->QueryInterface(IID_IDispatch, sink.PutVoid());
+        // Windows hands each sink out with a reference for the caller, Wine 8 without
+        // one: leaving it alone is safe with both (at worst a leak in a test).
+        sinks.push_back(sink);
+    }
+    return sinks;
+}
+
+ComPtr<IConnectionPoint> EventPoint(IWebBrowser2* browser) {
+    ComPtr<IConnectionPoint> point;
+    ComPtr<IConnectionPointContainer> container;
+    if (browser && SUCCEEDED(browser->QueryInterface(IID_IConnectionPointContainer, container.PutVoid())))
+        container->FindConnectionPoint(DIID_DWebBrowserEvents2, point.Put());
+    return point;
+}
+
+// Raises one event on a sink the way the browser does: arguments last-first.
+void Raise(IDispatch* sink, DISPID id, std::vector<VARIANT> argsInOrder) {
+    std::vector<VARIANT> reversed(argsInOrder.rbegin(), argsInOrder.rend());
+    DISPPARAMS params = {};
+    params.rgvarg = reversed.data();
+    params.cArgs = static_cast<UINT>(reversed.size());
+    sink->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
+}
+
+VARIANT ByRef(VARIANT* inner) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BYREF | VT_VARIANT;
+    V_VARIANTREF(&v) = inner;
+    return v;
+}
+
+VARIANT Dispatch(IDispatch* d) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_DISPATCH;
+    V_DISPATCH(&v) = d;
+    return v;
+}
+
+VARIANT BoolRef(VARIANT_BOOL* b) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BYREF | VT_BOOL;
+    V_BOOLREF(&v) = b;
+    return v;
+}
+
+VARIANT Long(long value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_I4;
+    V_I4(&v) = value;
+    return v;
+}
+
+// Owns a VT_BSTR VARIANT for the length of a test.
+struct BstrVariant {
+    explicit BstrVariant(const wchar_t* text) {
+        VariantInit(&v);
+        V_VT(&v) = VT_BSTR;
+        V_BSTR(&v) = SysAllocString(text);
+    }
+    ~BstrVariant() { VariantClear(&v); }
+    BstrVariant(const BstrVariant&) = delete;
+    BstrVariant& operator=(const BstrVariant&) = delete;
+    VARIANT v;
+};
+
+// A plain top-level window for the controls to live in.
+class WebBrowserTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"OrvantaWebBrowserTestHost";
+        RegisterClassW(&wc);  // fails harmlessly when an earlier test registered it
+        hwnd = CreateWindowExW(0, wc.lpszClassName, L"web browser test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                               800, 600, nullptr, nullptr, wc.hInstance, nullptr);
+        ASSERT_NE(hwnd, nullptr);
+        core = std::make_unique<CUiWindowCore>();
+        core->SetNativeWindow(hwnd);
+    }
+    void TearDown() override {
+        if (hwnd) DestroyWindow(hwnd);
+        Pump(50);
+        core.reset();  // deletes the tree, and so the browser, after its window went
+        CoUninitialize();
+    }
+
+    // Lays out `browser` alone in a vertical root over the whole client area.
+    void Place(CWinWebBrowserUI* browser) {
+        auto* root = new CVerticalLayoutUI;
+        root->Add(browser);
+        core->AttachRoot(root);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        core->SetClientSize(rc.right, rc.bottom);
+        core->LayoutIfNeeded();
+    }
+
+    CWinWebBrowserUI* NewHomeBrowser(RecordingHandler* handler) {
+        auto* browser = new CWinWebBrowserUI;
+        browser->SetName(L"web");
+        browser->SetHomePage(kHome);
+        browser->SetAutoNavigation(true);
+        if (handler) browser->SetWebBrowserEventHandler(handler);
+        return browser;
+    }
+
+    HWND hwnd = nullptr;
+    std::unique_ptr<CUiWindowCore> core;
+};
+
+TEST_F(WebBrowserTest, FirstPlacementRequestsBlankThenHomeAndOnlyThenListens) {
+    RecordingHandler handler;
+    CWinWebBrowserUI* browser = NewHomeBrowser(&handler);
+    EXPECT_EQ(browser->GetWebBrowser2(), nullptr) << "created before its first placement";
+
+    Place(browser);
+    ASSERT_TRUE(browser->IsCreated());
+    IWebBrowser2* web = browser->GetWebBrowser2();
+    ASSERT_NE(web, nullptr);
+    // Wine carries out a browser's very first navigation at once and queues the
+    // next: right after creation the page is about:blank with the home page pending.
+    EXPECT_EQ(Location(web), L"about:blank");
+    // ...and about:blank was announced before the control listened, so the
+    // handler hears the home page only.
+    EXPECT_TRUE(handler.before.empty());
+    Pump(4000, HomeFailed, &handler);
+    ASSERT_EQ(handler.before.size(), 1u) << "about:blank announced after the events were connected?";
+    EXPECT_EQ(handler.before[0], kHome);
+    EXPECT_EQ(Location(web), kHome);
+    ASSERT_EQ(EventConnections(EventPoint(web).Get()).size(), 1u);
+}
+
+TEST_F(WebBrowserTest, CancelInBeforeNavigate2StopsTheNavigation) {
+    struct Case {
+        bool cancel;
+        const wchar_t* location;  // where the browser ends up
+        bool fails;               // NavigateError for the home page
+    };
+    const Case cases[] = {{true, L"about:blank", false}, {false, kHome, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cancel ? "cancelled" : "not cancelled");
+        RecordingHandler handler;
+        if (c.cancel) handler.cancelUrl = kHome;
+        // Each case has a tree of its own; attaching the next deletes this one.
+        CWinWebBrowserUI* browser = NewHomeBrowser(&handler);
+        Place(browser);
+        ASSERT_NE(browser->GetWebBrowser2(), nullptr);
+        Pump(4000, HomeAnnounced, &handler);
+        ASSERT_TRUE(HomeAnnounced(handler));
+        Pump(c.fails ? 4000 : 1500, HomeFailed, &handler);  // time for a navigation that goes on to end
+        EXPECT_EQ(HomeFailed(handler), c.fails);
+        EXPECT_EQ(Location(browser->GetWebBrowser2()), c.location);
+        core->AttachRoot(nullptr);
+    }
+}
+
+TEST_F(WebBrowserTest, EventsReachTheHandlerInTheirOrder) {
+    RecordingHandler handler;
+    auto* browser = new CWinWebBrowserUI;  // no home page: the browser stays quiet
+    browser->SetName(L"web");
+    browser->SetWebBrowserEventHandler(&handler);
+    Place(browser);
+    IWebBrowser2* web = browser->GetWebBrowser2();
+    ASSERT_NE(web, nullptr);
+    handler.expectedPage = web;
+    ComPtr<IConnectionPoint> point = EventPoint(web);
+    std::vector<ComPtr<IDispatch>> sinks = EventConnections(point.Get());
+    ASSERT_EQ(sinks.size(), 1u);
+    IDispatch* sink = sinks[0].Get();
+
+    BstrVariant url(L"http://example.test/a"), frame(L"top"), headers(L"X: 1"), context(L"http://example.test/");
+    VARIANT flags = Long(64), postData, status = Long(404);
+    VariantInit(&postData);
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    Raise(sink, DISPID_BEFORENAVIGATE2, {Dispatch(web), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v),
+                                         ByRef(&postData), ByRef(&headers.v), BoolRef(&cancel)});
+    Raise(sink, DISPID_NAVIGATECOMPLETE2, {Dispatch(web), ByRef(&url.v)});
+    Raise(sink, DISPID_DOCUMENTCOMPLETE, {Dispatch(web), ByRef(&url.v)});
+    Raise(sink, DISPID_COMMANDSTATECHANGE, {Long(CSC_NAVIGATEBACK), Long(0)});
+    VARIANT on;
+    VariantInit(&on);
+    V_VT(&on) = VT_BOOL;
+    V_BOOL(&on) = VARIANT_TRUE;
+    Raise(sink, DISPID_COMMANDSTATECHANGE, {Long(CSC_NAVIGATEFORWARD), on});
+    VARIANT_BOOL errorCancel = VARIANT_FALSE;
+    handler.cancelErrors = true;
+    Raise(sink, DISPID_NAVIGATEERROR, {Dispatch(web), ByRef(&url.v), ByRef(&frame.v), ByRef(&status),
+                                       BoolRef(&errorCancel)});
+    IDispatch* newPage = nullptr;
+    VARIANT ppDisp;
+    VariantInit(&ppDisp);
+    V_VT(&ppDisp) = VT_BYREF | VT_DISPATCH;
+    V_DISPATCHREF(&ppDisp) = &newPage;
+    VARIANT_BOOL newCancel = VARIANT_FALSE;
+    Raise(sink, DISPID_NEWWINDOW3, {ppDisp, BoolRef(&newCancel), Long(6), context.v, url.v});
+
+    const std::vector<std::wstring> expected = {
+        L"before page http://example.test/a 64 top <empty> X: 1",
+        L"complete page http://example.test/a web",
+        L"document page http://example.test/a",
+        L"command 2 off",
+        L"command 1 on",
+        L"error page http://example.test/a top 404",
+        L"newwindow pp 6 http://example.test/ http://example.test/a",
+    };
+    EXPECT_EQ(handler.log, expected);
+    EXPECT_EQ(cancel, VARIANT_FALSE) << "cancel set without the handler asking";
+    EXPECT_EQ(errorCancel, VARIANT_TRUE) << "the handler's answer did not reach the browser";
+    EXPECT_EQ(newCancel, VARIANT_TRUE);
+
+    handler.cancelUrl = L"http://example.test/a";
+    Raise(sink, DISPID_BEFORENAVIGATE2, {Dispatch(web), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v),
+                                         ByRef(&postData), ByRef(&headers.v), BoolRef(&cancel)});
+    EXPECT_EQ(cancel, VARIANT_TRUE) << "the handler's cancel did not reach the browser";
+
+    // Deleting the control disconnects it, and the sink it leaves behind
+    // (still held here) no longer reaches the control or its handler.
+    core->AttachRoot(nullptr);
+    EXPECT_TRUE(EventConnections(point.Get()).empty()) << "still connected after the control went";
+    const size_t seen = handler.log.size();
+    Raise(sink, DISPID_NAVIGATECOMPLETE2, {Dispatch(web), ByRef(&url.v)});
+    Raise(sink, DISPID_DOCUMENTCOMPLETE, {Dispatch(web), ByRef(&url.v)});
+    EXPECT_EQ(handler.log.size(), seen);
+}
+
+TEST_F(WebBrowserTest, SiteAnswersWhatPagesAskTheHost) {
+    auto* browser = new CWinWebBrowserUI;
+    Place(browser);
+    ASSERT_NE(browser->GetWebBrowser2(), nullptr);
+    ComPtr<IOleObject> object;
+    ASSERT_TRUE(SUCCEEDED(browser->GetWebBrowser2()->QueryInterface(IID_IOleObject, object.PutVoid())));
+    ComPtr<IOleClientSite> site;
+    ASSERT_TRUE(SUCCEEDED(object->GetClientSite(site.Put())) && site);
+
+    // Ambient properties: pictures and videos are loaded; every other one is left
+    // to the browser's default.
+    ComPtr<IDispatch> ambient;
+    ASSERT_TRUE(SUCCEEDED(site.As(IID_IDispatch, ambient)));
+    DISPPARAMS none = {};
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(ambient->Invoke(DISPID_AMBIENT_DLCONTROL, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
+                              &result, nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(V_VT(&result), VT_I4);
+    EXPECT_EQ(V_I4(&result), 0x30);
+    VariantClear(&result);
+    EXPECT_EQ(ambient->Invoke(DISPID_AMBIENT_USERMODE, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none,
+                              &result, nullptr, nullptr),
+              DISP_E_MEMBERNOTFOUND);
+
+    // The document's UI handler: no 3D border, no scroll bars, default double
+    // click, and every context menu already "shown".
+    ComPtr<IDocHostUIHandler> ui;
+    ASSERT_TRUE(SUCCEEDED(site.As(ui)));
+    DOCHOSTUIINFO info = {};
+    info.cbSize = sizeof(info);
+    info.dwDoubleClick = 99;
+    ASSERT_EQ(ui->GetHostInfo(&info), S_OK);
+    EXPECT_EQ(info.dwFlags, static_cast<DWORD>(DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO));
+    EXPECT_EQ(info.dwDoubleClick, static_cast<DWORD>(DOCHOSTUIDBLCLK_DEFAULT));
+    POINT pt = {10, 10};
+    EXPECT_EQ(ui->ShowContextMenu(CONTEXT_MENU_DEFAULT, &pt, nullptr, nullptr), S_OK);
+
+    // The in-place site puts the object in our window at the control's rectangle.
+    ComPtr<IOleInPlaceSite> inPlace;
+    ASSERT_TRUE(SUCCEEDED(site.As(inPlace)));
+    HWND window = nullptr;
+    EXPECT_EQ(inPlace->GetWindow(&window), S_OK);
+    EXPECT_EQ(window, hwnd);
+    ComPtr<IOleInPlaceFrame> frame;
+    ComPtr<IOleInPlaceUIWindow> doc;
+    RECT pos = {}, clip = {};
+    OLEINPLACEFRAMEINFO frameInfo = {};
+    frameInfo.cb = sizeof(frameInfo);
+    ASSERT_EQ(inPlace->GetWindowContext(frame.Put(), doc.Put(), &pos, &clip, &frameInfo), S_OK);
+    EXPECT_TRUE(frame);
+    EXPECT_EQ((UiRect{pos.left, pos.top, pos.right, pos.bottom}), browser->GetPos());
+    EXPECT_EQ(frameInfo.hwndFrame, hwnd);
+}
+
+TEST_F(WebBrowserTest, PageWindowFollowsTheControl) {
+    auto* browser = new CWinWebBrowserUI;
+    Place(browser);
+    ASSERT_TRUE(browser->IsCreated());
+    HWND page = browser->GetHostWindow();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(GetParent(page), hwnd);
+
+    auto pageRect = [&]() {
+        RECT rc;
+        GetWindowRect(page, &rc);
+        MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&rc), 2);
+        return UiRect{rc.left, rc.top, rc.right, rc.bottom};
+    };
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(pageRect(), (UiRect{0, 0, client.right, client.bottom}));
+
+    const UiRect moved{37, 52, 437, 352};
+    browser->SetPos(moved);
+    EXPECT_EQ(pageRect(), moved);
+
+    // A layout pass places it again: fixed size inside a smaller window.
+    browser->SetFixedWidth(300);
+    browser->SetFixedHeight(200);
+    core->SetClientSize(640, 480);
+    core->LayoutIfNeeded();
+    EXPECT_EQ(browser->GetPos(), (UiRect{0, 0, 300, 200}));
+    EXPECT_EQ(pageRect(), browser->GetPos());
+
+    browser->SetVisible(false);
+    EXPECT_FALSE(IsWindowVisible(page));
+    browser->SetVisible(true);
+    EXPECT_TRUE(IsWindowVisible(page));
+}
+
+TEST_F(WebBrowserTest, ClassIdDecidesWhatIsHosted) {
+    struct Case {
+        const wchar_t* clsid;
+        bool hosted;
+    };
+    const Case cases[] = {
+        {L"{00000000-0000-0000-0000-000000000001}", false},  // no such class
+        {L"{8856F961-340A-11D0-A96B-00C04FD705A2", false},   // not a class id
+        {L"Orvanta.NoSuchProgId", false},
+        {L"Shell.Explorer.2", true},  // the browser by its program id
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "clsid " << testing::PrintToString(std::wstring(c.clsid)));
+        RecordingHandler handler;
+        CWinWebBrowserUI* browser = NewHomeBrowser(&handler);
+        browser->SetClsidText(c.clsid);
+        Place(browser);
+        EXPECT_EQ(browser->IsCreated(), c.hosted);
+        EXPECT_EQ(browser->GetWebBrowser2() != nullptr, c.hosted);
+        EXPECT_EQ(GetWindow(hwnd, GW_CHILD) != nullptr, c.hosted) << "page window";
+        // An empty control takes every call and does nothing.
+        browser->Navigate2(kHome);
+        browser->Refresh();
+        browser->SetPos(UiRect{0, 0, 10, 10});
+        browser->SetVisible(false);
+        MSG msg = {hwnd, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+        if (!c.hosted) {
+            EXPECT_FALSE(browser->TranslateAccelerator(&msg));
+        }
+        Pump(c.hosted ? 1500 : 300, HomeFailed, &handler);
+        EXPECT_EQ(HomeAnnounced(handler), c.hosted);
+        core->AttachRoot(nullptr);
+        EXPECT_EQ(GetWindow(hwnd, GW_CHILD), nullptr) << "page window left behind";
+    }
+}
+
+TEST(WebBrowserFactory, MakesTheWin32ControlForWebBrowserOnly) {
+    UiRegisterWin32Controls();
+    const char* layout =
+        "<Window><VerticalLayout><WebBrowser name=\"web\" homepage=\"about:blank\"/>"
+        "<webbrowser name=\"lower\"/><Button name=\"ok\"/></VerticalLayout></Window>";
+    CUiWindowCore core;
+    CDialogBuilder builder;
+    CControlUI* root = builder.Create(reinterpret_cast<const uint8_t*>(layout), std::strlen(layout), &core);
+    UiSetPlatformControlFactory(nullptr);
+    ASSERT_NE(root, nullptr);
+    core.AttachRoot(root);  // no window and no placement: nothing is created
+    auto* web = dynamic_cast<CWinWebBrowserUI*>(core.FindControl(L"web"));
+    ASSERT_NE(web, nullptr) << "the WebBrowser element did not become the Win32 control";
+    EXPECT_EQ(web->GetHomePage(), L"about:blank");
+    EXPECT_FALSE(web->IsCreated());
+    EXPECT_EQ(core.FindControl(L"lower"), nullptr) << "element names are case-sensitive";
+    EXPECT_NE(dynamic_cast<CButtonUI*>(core.FindControl(L"ok")), nullptr) << "other elements stay the kit's";
+}
+
+}  // namespace
