@@ -52,7 +52,7 @@ bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t ma
     // buffer exists.
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, len, &width, &height, &channels)) return false;
-    
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
     if (static_cast<long long>(width) * height > kMaxPixels) return false;
 
     StbPixels pixels;

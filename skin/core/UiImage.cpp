@@ -345,7 +345,10 @@ void CopyCell(UiBitmap& target, const UiRect& r, const UiBitmap& src, const Axis
     auto filtered = [&](int32_t sy) -> const uint32_t* {
         if (cache[0].source == sy) return cache[0].v.data();
         if (cache[1].source == sy) return cache[1].v.data();
-        // Rows are asked for in increasing order: the older one goes.
+        // Source rows are asked for in increasing order (a destination row's
+        // contributions start where the previous row's ended), so the slot with the
+        // lower row is the one to reuse, and the two rows of one destination row
+        // never push each other out.
         FilteredRow& slot = cache[0].source < cache[1].source ? cache[0] : cache[1];
         slot.source = sy;
         const uint32_t* srow = src.Row(sy);
@@ -388,6 +391,7 @@ void CopyCell(UiBitmap& target, const UiRect& r, const UiBitmap& src, const Axis
                 std::memcpy(drow, lastSingleRow, un * sizeof(uint32_t));
                 continue;
             }
+            // (h + 2048) >> 12 is (h * 4096 + 2^23) >> 24: the same rounding as below.
             const uint32_t* h = filtered(sy);
             for (size_t x = 0; x < un; ++x, h += 4) {
                 drow[x] = ((h[0] + 2048) >> 12) | (((h[1] + 2048) >> 12) << 8) |
@@ -453,10 +457,10 @@ void BlendCell(UiBitmap& target, const UiRect& r, const UiBitmap& src, const Axi
                 }
             }
         } else {
-            // Constant opacity: every pixel goes through the full rule; kept free of
-            // branches so the compiler can vectorise it.
-            const uint32_t* s = identity ? srow + sx0 : nullptr;
+            // Constant opacity: every pixel goes through the full rule, without
+            // per-pixel branches.
             if (identity) {
+                const uint32_t* s = srow + sx0;
                 for (size_t k = 0; k < un; ++k) drow[k] = Over(ScalePixel(s[k], fade), drow[k]);
             } else {
                 for (size_t k = 0; k < un; ++k) {

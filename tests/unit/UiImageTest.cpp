@@ -1,0 +1,987 @@
+#include "skin/core/UiImage.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Helpers
+// ---------------------------------------------------------------------------
+
+uint32_t A(uint32_t p) { return p >> 24; }
+uint32_t R(uint32_t p) { return (p >> 16) & 0xFF; }
+uint32_t G(uint32_t p) { return (p >> 8) & 0xFF; }
+uint32_t B(uint32_t p) { return p & 0xFF; }
+
+// round(x / 255) written the plain way, independent of the painter's shift trick.
+uint32_t RoundDiv255(uint32_t x) { return (2 * x + 255) / 510; }
+
+// The blending rule, channel by channel: s' = round(s * fade / 255),
+// out = s' + round(d * (255 - s'a) / 255), at most 255.
+uint32_t RefOver(uint32_t s, uint32_t d, uint32_t fade = 255) {
+    const uint32_t sa = RoundDiv255(A(s) * fade);
+    auto channel = [&](uint32_t sc, uint32_t dc) {
+        const uint32_t v = RoundDiv255(sc * fade) + RoundDiv255(dc * (255 - sa));
+        return v > 255 ? 255u : v;
+    };
+    return UiArgb(channel(A(s), A(d)), channel(R(s), R(d)), channel(G(s), G(d)),
+                  channel(B(s), B(d)));
+}
+
+std::string Hex(uint32_t v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%08X", v);
+    return buf;
+}
+
+std::string RectText(const UiRect& r) {
+    return "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + "}";
+}
+
+// Compares every pixel of `bmp` with `expected(x, y)`; reports the first few
+// differences and their count.
+void ExpectEveryPixel(const UiBitmap& bmp, const std::function<uint32_t(int, int)>& expected) {
+    int bad = 0;
+    for (int y = 0; y < bmp.height; ++y) {
+        for (int x = 0; x < bmp.width; ++x) {
+            const uint32_t want = expected(x, y);
+            const uint32_t got = bmp.At(x, y);
+            if (got != want) {
+                if (bad < 6) {
+                    ADD_FAILURE() << "pixel (" << x << "," << y << ") is " << Hex(got)
+                                  << ", expected " << Hex(want);
+                }
+                ++bad;
+            }
+        }
+    }
+    EXPECT_EQ(bad, 0) << "pixels differing";
+}
+
+UiPreparedImage MakeImage(int w, int h, const std::function<uint32_t(int, int)>& pixel,
+                          bool hasAlpha) {
+    UiPreparedImage img;
+    img.bitmap.Resize(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.bitmap.Set(x, y, pixel(x, y));
+    img.hasAlpha = hasAlpha;
+    return img;
+}
+
+bool Inside(const UiRect& r, int x, int y) {
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// A picture whose every pixel is different: opaque, channels from the position.
+uint32_t Unique(int x, int y) {
+    return UiArgb(255, static_cast<uint32_t>(x * 16 + 3), static_cast<uint32_t>(y * 16 + 5), 0x77);
+}
+
+// --- tiny picture files ------------------------------------------------------
+
+void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+void PutLe16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
+    PutLe16(out, v & 0xFFFF);
+    PutLe16(out, v >> 16);
+}
+
+void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+    PutBe32(png, static_cast<uint32_t>(data.size()));
+    std::vector<uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    png.insert(png.end(), body.begin(), body.end());
+    PutBe32(png, static_cast<uint32_t>(crc32(0L, body.data(), static_cast<uInt>(body.size()))));
+}
+
+// A PNG of `height` rows; row(y) gives the row's bytes without the filter byte.
+// Rows are deflated as they come, so a large picture of blank rows stays small.
+std::vector<uint8_t> MakePng(uint32_t width, uint32_t height, uint8_t colorType, uint8_t bitDepth,
+                             const std::function<std::vector<uint8_t>(uint32_t)>& row) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    PutBe32(ihdr, width);
+    PutBe32(ihdr, height);
+    ihdr.insert(ihdr.end(), {bitDepth, colorType, 0, 0, 0});
+    PutChunk(png, "IHDR", ihdr);
+
+    std::vector<uint8_t> idat;
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, Z_BEST_SPEED), Z_OK);
+    std::vector<uint8_t> buffer(1 << 16);
+    auto pump = [&](int flush) {
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&z, flush);
+            idat.insert(idat.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    for (uint32_t y = 0; y < height; ++y) {
+        std::vector<uint8_t> line = row(y);
+        line.insert(line.begin(), 0);  // filter: none
+        z.next_in = line.data();
+        z.avail_in = static_cast<uInt>(line.size());
+        pump(Z_NO_FLUSH);
+    }
+    pump(Z_FINISH);
+    deflateEnd(&z);
+    PutChunk(png, "IDAT", idat);
+    PutChunk(png, "IEND", {});
+    return png;
+}
+
+// An uncompressed 8-bit palette BMP, stored bottom-up as such files usually are.
+// rows[y] lists the palette indices of picture row y (top row first).
+std::vector<uint8_t> MakePaletteBmp(const std::vector<std::vector<uint8_t>>& rows,
+                                    const std::vector<uint32_t>& paletteRgb) {
+    const uint32_t width = static_cast<uint32_t>(rows[0].size());
+    const uint32_t height = static_cast<uint32_t>(rows.size());
+    const uint32_t stride = (width + 3) & ~3u;
+    const uint32_t offset = 14 + 40 + 4 * static_cast<uint32_t>(paletteRgb.size());
+    const uint32_t fileSize = offset + stride * height;
+    std::vector<uint8_t> bmp = {'B', 'M'};
+    PutLe32(bmp, fileSize);
+    PutLe32(bmp, 0);
+    PutLe32(bmp, offset);
+    PutLe32(bmp, 40);
+    PutLe32(bmp, width);
+    PutLe32(bmp, height);  // positive: bottom-up
+    PutLe16(bmp, 1);
+    PutLe16(bmp, 8);
+    PutLe32(bmp, 0);  // no compression
+    PutLe32(bmp, stride * height);
+    PutLe32(bmp, 2835);
+    PutLe32(bmp, 2835);
+    PutLe32(bmp, static_cast<uint32_t>(paletteRgb.size()));
+    PutLe32(bmp, 0);
+    for (uint32_t rgb : paletteRgb) {
+        bmp.push_back(static_cast<uint8_t>(rgb));        // blue
+        bmp.push_back(static_cast<uint8_t>(rgb >> 8));   // green
+        bmp.push_back(static_cast<uint8_t>(rgb >> 16));  // red
+        bmp.push_back(0);
+    }
+    for (uint32_t y = height; y-- > 0;) {
+        for (uint32_t x = 0; x < stride; ++x) bmp.push_back(x < width ? rows[y][x] : 0);
+    }
+    EXPECT_EQ(bmp.size(), fileSize);
+    return bmp;
+}
+
+// ---------------------------------------------------------------------------
+// Colours
+// ---------------------------------------------------------------------------
+
+TEST(UiParseColor, ReadsHexAfterOneHash) {
+    struct Case {
+        const wchar_t* text;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {L"#FF000000", 0xFF000000u},
+        {L"#FFA7A6AA", 0xFFA7A6AAu},
+        {L"#00FFFBF0", 0x00FFFBF0u},
+        {L"0xffff00ff", 0xFFFF00FFu},
+        {L"0XfF", 0xFFu},
+        {L"#0x12ab", 0x12ABu},
+        {L"  \t0x10", 0x10u},
+        {L"#  ff", 0xFFu},
+        {L"ff00zz", 0xFF00u},
+        {L"12 34", 0x12u},
+        {L"FFFFFFFF", 0xFFFFFFFFu},
+        {L"123456789", 0xFFFFFFFFu},  // a ninth digit does not wrap round
+        {L"0x", 0u},
+        {L"0xg1", 0u},
+        {L"##12", 0u},  // only one '#' is skipped
+        {L"-1", 0u},
+        {L"#", 0u},
+        {L"", 0u},
+        {nullptr, 0u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? std::wstring(c.text) : std::wstring(L"(null)"));
+        EXPECT_EQ(Hex(UiParseColor(c.text)), Hex(c.value));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Image descriptions
+// ---------------------------------------------------------------------------
+
+UiImageDesc Desc(const wchar_t* name) {
+    UiImageDesc d;
+    d.name = name;
+    return d;
+}
+
+TEST(UiParseImageDescription, FollowsTheStoppingRules) {
+    struct Case {
+        const wchar_t* text;
+        UiImageDesc want;
+    };
+    std::vector<Case> cases;
+    cases.push_back({L"loginBg.png", Desc(L"loginBg.png")});
+    cases.push_back({L"", Desc(L"")});
+    {
+        UiImageDesc d = Desc(L"loginBg.png");
+        d.mask = 0xFFFF00FF;
+        d.hasMask = true;
+        cases.push_back({L"file='loginBg.png'  mask='0xffff00ff'", d});
+        cases.push_back({L"file = 'loginBg.png' \r\n mask=\t'#FFFF00FF' ", d});
+    }
+    // After a closing quote only a space lets another item follow.
+    cases.push_back({L"file='a.png',mask='0xff000000'", Desc(L"a.png")});
+    cases.push_back({L"file='a.png'\tmask='0xff000000'", Desc(L"a.png")});
+    // Malformed items end the description; the items before them stand.
+    cases.push_back({L"file='a.png' mask='0xff000000", Desc(L"a.png")});
+    cases.push_back({L"file='a.png' fade '10' mask='0xff000000'", Desc(L"a.png")});
+    cases.push_back({L"file='a.png' fade=10 mask='0xff000000'", Desc(L"a.png")});
+    cases.push_back({L"file='a.png' mask", Desc(L"a.png")});
+    cases.push_back({L"file=a.png", Desc(L"file=a.png")});
+    cases.push_back({L"file='a.png", Desc(L"file='a.png")});
+    {
+        // An empty value is passed over: the name stays the whole text.
+        const wchar_t* text = L"file='' mask='#FF00FF00'";
+        UiImageDesc d = Desc(text);
+        d.mask = 0xFF00FF00;
+        d.hasMask = true;
+        cases.push_back({text, d});
+        const wchar_t* text2 = L"mask='' file='b.png'";
+        cases.push_back({text2, Desc(L"b.png")});
+    }
+    {
+        UiImageDesc d = Desc(L"b.png");
+        d.resType = L"PNG";
+        d.source = UiRect{1, 2, 3, 4};
+        d.corner = UiRect{5, 6, 7, 8};
+        d.dest = UiRect{9, 10, 11, 12};
+        d.hasDest = true;
+        d.fade = 255;
+        d.hole = true;
+        d.xtiled = true;
+        d.ytiled = false;
+        cases.push_back({L"\x01 file='a.png' other='x' source='1,2,3,4' corner='5,6,7,8' "
+                         L"dest='9,10,11,12' fade='300' hole='true' xtiled='true' "
+                         L"ytiled='TRUE' restype='PNG' file='b.png'",
+                         d});
+    }
+    {
+        UiImageDesc d = Desc(L"101");
+        d.resType = L"PNG";
+        d.fade = 0;
+        cases.push_back({L"res='101' restype='PNG' fade='-5'", d});
+        d.fade = 128;
+        d.source = UiRect{0, 0, 50, 18};
+        cases.push_back({L"res='101' restype='PNG' fade=' 128' source='0,0,50,18'", d});
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(L"description: ") + c.text);
+        const UiImageDesc got = UiParseImageDescription(c.text);
+        EXPECT_EQ(got.name, c.want.name);
+        EXPECT_EQ(got.resType, c.want.resType);
+        EXPECT_EQ(RectText(got.source), RectText(c.want.source));
+        EXPECT_EQ(RectText(got.corner), RectText(c.want.corner));
+        EXPECT_EQ(RectText(got.dest), RectText(c.want.dest));
+        EXPECT_EQ(got.hasDest, c.want.hasDest);
+        EXPECT_EQ(Hex(got.mask), Hex(c.want.mask));
+        EXPECT_EQ(got.hasMask, c.want.hasMask);
+        EXPECT_EQ(got.fade, c.want.fade);
+        EXPECT_EQ(got.hole, c.want.hole);
+        EXPECT_EQ(got.xtiled, c.want.xtiled);
+        EXPECT_EQ(got.ytiled, c.want.ytiled);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Preparation
+// ---------------------------------------------------------------------------
+
+TEST(UiPreparePixels, PremultipliesTruncatingThenMasks) {
+    struct Case {
+        const char* what;
+        uint8_t rgba[4];
+        bool hasMask;
+        uint32_t mask;
+        bool alphaBackground;
+        uint32_t pixel;
+        bool hasAlpha;
+    };
+    const Case cases[] = {
+        {"opaque magenta matches the mask", {255, 0, 255, 255}, true, 0xFFFF00FF, false, 0, true},
+        {"alpha 254 magenta does not", {255, 0, 255, 254}, true, 0xFFFF00FF, false, 0xFEFE00FE, true},
+        {"alpha 128 red 255 keeps red 128", {255, 0, 0, 128}, false, 0, false, 0x80800000, true},
+        {"truncation, not rounding", {100, 200, 3, 200}, false, 0, false, 0xC84E9C02, true},
+        {"opaque keeps its colour", {10, 20, 30, 255}, false, 0, false, 0xFF0A141E, false},
+        {"no mask, no comparison", {10, 20, 30, 255}, false, 0xFF0A141E, false, 0xFF0A141E, false},
+        {"mask is a whole-value compare", {10, 20, 30, 255}, true, 0x000A141E, false, 0xFF0A141E, false},
+        {"mask compare after premultiplying", {255, 0, 255, 128}, true, 0x80800080, false, 0, true},
+        {"alpha background marks transparency", {1, 2, 3, 255}, false, 0, true, 0xFF010203, true},
+        {"alpha 0 clears the colour", {200, 100, 50, 0}, false, 0, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiPreparedImage img;
+        img.resType = L"PNG";
+        UiPreparePixels(c.rgba, 1, 1, c.hasMask, c.mask, c.alphaBackground, img);
+        ASSERT_EQ(img.bitmap.width, 1);
+        ASSERT_EQ(img.bitmap.height, 1);
+        EXPECT_EQ(Hex(img.bitmap.At(0, 0)), Hex(c.pixel));
+        EXPECT_EQ(img.hasAlpha, c.hasAlpha);
+        EXPECT_EQ(Hex(img.mask), Hex(c.mask));
+        EXPECT_EQ(img.resType, L"PNG");  // the caller's business, left alone
+    }
+}
+
+TEST(UiPrepareImage, DecodesRgbaPngRowsTopDown) {
+    // 3 x 2, one pixel half transparent, one magenta for the mask.
+    const uint8_t px[2][3][4] = {
+        {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+        {{255, 0, 255, 255}, {255, 255, 255, 128}, {7, 8, 9, 255}},
+    };
+    const std::vector<uint8_t> png = MakePng(3, 2, 6, 8, [&](uint32_t y) {
+        return std::vector<uint8_t>(&px[y][0][0], &px[y][0][0] + 12);
+    });
+    UiPreparedImage img;
+    ASSERT_TRUE(UiPrepareImage(png.data(), png.size(), true, 0xFFFF00FF, false, img));
+    ASSERT_EQ(img.bitmap.width, 3);
+    ASSERT_EQ(img.bitmap.height, 2);
+    const uint32_t want[2][3] = {{0xFFFF0000, 0xFF00FF00, 0xFF0000FF},
+                                 {0x00000000, 0x80808080, 0xFF070809}};
+    ExpectEveryPixel(img.bitmap, [&](int x, int y) { return want[y][x]; });
+    EXPECT_TRUE(img.hasAlpha);
+    EXPECT_EQ(img.mask, 0xFFFF00FFu);
+}
+
+TEST(UiPrepareImage, RgbPngIsOpaqueUnlessTheWindowHasAnAlphaBackground) {
+    const std::vector<uint8_t> png = MakePng(2, 2, 2, 8, [](uint32_t y) {
+        return y == 0 ? std::vector<uint8_t>{1, 2, 3, 4, 5, 6}
+                      : std::vector<uint8_t>{255, 0, 255, 250, 251, 252};
+    });
+    for (bool alphaBackground : {false, true}) {
+        SCOPED_TRACE(alphaBackground ? "alpha background" : "plain window");
+        UiPreparedImage img;
+        ASSERT_TRUE(UiPrepareImage(png.data(), png.size(), true, 0xFFFFFFFF, alphaBackground, img));
+        const uint32_t want[2][2] = {{0xFF010203, 0xFF040506}, {0xFFFF00FF, 0xFFFAFBFC}};
+        ExpectEveryPixel(img.bitmap, [&](int x, int y) { return want[y][x]; });
+        EXPECT_EQ(img.hasAlpha, alphaBackground);
+    }
+}
+
+TEST(UiPrepareImage, DecodesBottomUpPaletteBmp) {
+    const std::vector<uint32_t> palette = {0xFFFFFF, 0x102030, 0xFF00FF, 0x000000};
+    const std::vector<std::vector<uint8_t>> rows = {{1, 0, 3}, {2, 2, 1}};  // width 3: padded rows
+    const std::vector<uint8_t> bmp = MakePaletteBmp(rows, palette);
+    struct Case {
+        bool hasMask;
+        uint32_t mask;
+        bool hasAlpha;
+    };
+    for (const Case& c : {Case{false, 0, false}, Case{true, 0xFFFFFFFF, true},
+                          Case{true, 0xFFFF00FF, true}, Case{true, 0xFF123456, false}}) {
+        SCOPED_TRACE("mask " + Hex(c.mask));
+        UiPreparedImage img;
+        ASSERT_TRUE(UiPrepareImage(bmp.data(), bmp.size(), c.hasMask, c.mask, false, img));
+        ASSERT_EQ(img.bitmap.width, 3);
+        ASSERT_EQ(img.bitmap.height, 2);
+        ExpectEveryPixel(img.bitmap, [&](int x, int y) {
+            const uint32_t colour = 0xFF000000u | palette[rows[y][x]];
+            return c.hasMask && colour == c.mask ? 0u : colour;
+        });
+        EXPECT_EQ(img.hasAlpha, c.hasAlpha);
+    }
+}
+
+TEST(UiPrepareImage, RefusesWhatDoesNotDecodeAndLeavesTheResultAlone) {
+    const std::vector<uint8_t> good = MakePng(1, 1, 2, 8, [](uint32_t) {
+        return std::vector<uint8_t>{1, 2, 3};
+    });
+    std::vector<uint8_t> truncated(good.begin(), good.begin() + 40);
+    std::vector<uint8_t> garbage(64);
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37 + 11);
+    std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'};
+    struct Case {
+        const char* what;
+        const uint8_t* bytes;
+        size_t size;
+    };
+    const Case cases[] = {
+        {"garbage", garbage.data(), garbage.size()},
+        {"truncated PNG", truncated.data(), truncated.size()},
+        {"not a format we ship", gif.data(), gif.size()},
+        {"no bytes", good.data(), 0},
+        {"null", nullptr, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiPreparedImage img;
+        img.bitmap.Resize(2, 1, 0xDEADBEEF);
+        img.hasAlpha = true;
+        img.mask = 0x1234;
+        EXPECT_FALSE(UiPrepareImage(c.bytes, c.size, true, 0xFFFF00FF, false, img));
+        EXPECT_EQ(img.bitmap.width, 2);
+        EXPECT_EQ(img.bitmap.At(1, 0), 0xDEADBEEFu);
+        EXPECT_TRUE(img.hasAlpha);
+        EXPECT_EQ(img.mask, 0x1234u);
+    }
+}
+
+TEST(UiPrepareImage, RefusesHugePicturesBeforeDecoding) {
+    // Blank grey pictures deflate to almost nothing, so real, decodable files can
+    // be made right at the limits.
+    auto greyPng = [](uint32_t w, uint32_t h, uint8_t depth) {
+        const size_t rowBytes = (static_cast<size_t>(w) * depth + 7) / 8;
+        return MakePng(w, h, 0, depth, [rowBytes](uint32_t) {
+            return std::vector<uint8_t>(rowBytes, 0);
+        });
+    };
+    struct Case {
+        const char* what;
+        uint32_t w, h;
+        uint8_t depth;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"16384 wide", 16384, 1, 8, true},
+        {"16385 wide", 16385, 1, 8, false},
+        {"16385 high", 1, 16385, 8, false},
+        {"8193 x 8193 is past 64 Mpixel", 8193, 8193, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> png = greyPng(c.w, c.h, c.depth);
+        UiPreparedImage img;
+        EXPECT_EQ(UiPrepareImage(png.data(), png.size(), false, 0, false, img), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(img.bitmap.width, static_cast<int>(c.w));
+            EXPECT_EQ(img.bitmap.height, static_cast<int>(c.h));
+            EXPECT_EQ(img.bitmap.At(static_cast<int>(c.w) - 1, 0), 0xFF000000u);
+        } else {
+            EXPECT_TRUE(img.bitmap.IsEmpty());
+        }
+    }
+
+    // A header alone claiming 100000 x 100000: refused from the header.
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    PutBe32(ihdr, 100000);
+    PutBe32(ihdr, 100000);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    PutChunk(png, "IHDR", ihdr);
+    PutChunk(png, "IDAT", {0x78, 0x01, 0x03, 0x00});
+    PutChunk(png, "IEND", {});
+    UiPreparedImage img;
+    EXPECT_FALSE(UiPrepareImage(png.data(), png.size(), false, 0, false, img));
+    EXPECT_TRUE(img.bitmap.IsEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Rectangles and fills
+// ---------------------------------------------------------------------------
+
+TEST(UiIntersect, OverlapOrEmpty) {
+    struct Case {
+        UiRect a, b, want;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, {5, 2, 20, 8}, {5, 2, 10, 8}},
+        {{0, 0, 10, 10}, {-5, -5, 3, 4}, {0, 0, 3, 4}},
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, {0, 0, 0, 0}},  // touching edges share nothing
+        {{0, 0, 10, 10}, {3, 12, 5, 20}, {0, 0, 0, 0}},
+        {{4, 4, 2, 8}, {0, 0, 10, 10}, {0, 0, 0, 0}},     // inverted input is empty
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(RectText(c.a) + " & " + RectText(c.b));
+        EXPECT_EQ(RectText(UiIntersect(c.a, c.b)), RectText(c.want));
+        EXPECT_EQ(RectText(UiIntersect(c.b, c.a)), RectText(c.want));
+    }
+}
+
+TEST(UiFillRect, FillsOrBlendsInsideRectClipAndTarget) {
+    const uint32_t bg = 0xFF204060;
+    struct Case {
+        uint32_t colour;
+        UiRect r, clip;
+    };
+    const Case cases[] = {
+        {0xFF112233, {1, 1, 5, 4}, {0, 0, 8, 8}},
+        {0x80402010, {-3, 2, 20, 6}, {2, 0, 7, 5}},
+        {0x00000000, {0, 0, 8, 8}, {0, 0, 8, 8}},
+        {0x01010101, {6, 6, 9, 9}, {0, 0, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Hex(c.colour) + " " + RectText(c.r) + " clip " + RectText(c.clip));
+        UiBitmap target(8, 7, bg);
+        UiFillRect(target, c.r, c.colour, c.clip);
+        const UiRect area = UiIntersect(c.r, c.clip);
+        ExpectEveryPixel(target, [&](int x, int y) {
+            return Inside(area, x, y) ? RefOver(c.colour, bg) : bg;
+        });
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Blending and stretching arithmetic
+// ---------------------------------------------------------------------------
+
+TEST(UiStretchBlend, SourceOverWithFadeIsExact) {
+    // Worked by hand: s = (a200, r200, g100, b50), fade 128 -> s' = (100, 100, 50, 25);
+    // over (255, 10, 20, 30) the background keeps 155/255 -> (155, 6, 12, 18).
+    struct Case {
+        uint32_t src, dst;
+        uint8_t fade;
+        uint32_t want;
+    };
+    const Case cases[] = {
+        {0xC8C86432, 0xFF0A141E, 128, 0xFF6A3E2B},
+        {0xC8C86432, 0x00000000, 128, 0x64643219},
+        {0xFF112233, 0xFF0A141E, 128, 0xFF0E1B29},
+        {0xFF112233, 0xFF0A141E, 255, 0xFF112233},
+        {0x00000000, 0xFF0A141E, 200, 0xFF0A141E},
+        {0x80800000, 0xFF0000FF, 255, 0xFF80007F},
+        {0xC8C86432, 0xFF0A141E, 0, 0xFF0A141E},
+        // Not validly premultiplied (colour above alpha): red saturates instead of
+        // spilling into its neighbour.
+        {0x10FF0000, 0xFFFF8040, 255, 0xFFFF783C},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Hex(c.src) + " over " + Hex(c.dst) + " fade " + std::to_string(c.fade));
+        UiBitmap src(1, 1, c.src);
+        UiBitmap target(1, 1, c.dst);
+        UiStretchBlend(target, {0, 0, 1, 1}, src, {0, 0, 1, 1}, {0, 0, 1, 1}, c.fade);
+        EXPECT_EQ(Hex(target.At(0, 0)), Hex(c.want));
+        EXPECT_EQ(Hex(RefOver(c.src, c.dst, c.fade)), Hex(c.want));  // the table agrees with the rule
+    }
+
+    // And a sweep of premultiplied sources over assorted backgrounds, every fade
+    // class: one row per background, one column per source.
+    std::vector<uint32_t> sources;
+    for (uint32_t a : {0u, 1u, 77u, 128u, 200u, 254u, 255u})
+        for (uint32_t f : {0u, 1u, 2u, 3u})
+            sources.push_back(UiArgb(a, a * f / 3, a * (3 - f) / 3, a / 2 + (a & 1) * f / 3));
+    const std::vector<uint32_t> backgrounds = {0x00000000, 0xFFFFFFFF, 0xFF0A141E, 0x80402000,
+                                               0x7F7F7F7F, 0x01010101, 0xFE00FE01};
+    UiBitmap src(static_cast<int>(sources.size()), 1);
+    for (size_t i = 0; i < sources.size(); ++i) src.Set(static_cast<int>(i), 0, sources[i]);
+    for (uint8_t fade : {uint8_t(1), uint8_t(64), uint8_t(128), uint8_t(254), uint8_t(255)}) {
+        SCOPED_TRACE("fade " + std::to_string(fade));
+        UiBitmap target(src.width, static_cast<int>(backgrounds.size()));
+        for (int y = 0; y < target.height; ++y)
+            for (int x = 0; x < target.width; ++x) target.Set(x, y, backgrounds[y]);
+        for (int y = 0; y < target.height; ++y) {
+            UiStretchBlend(target, {0, y, src.width, y + 1}, src, {0, 0, src.width, 1},
+                           {0, 0, target.width, target.height}, fade);
+        }
+        ExpectEveryPixel(target, [&](int x, int y) {
+            return RefOver(sources[x], backgrounds[y], fade);
+        });
+    }
+}
+
+// Nearest-neighbour sampling of the blend path, checked along both axes.
+TEST(UiStretchBlend, NearestNeighbourSamplesPixelCentres) {
+    struct Case {
+        int sw, dw;
+        std::vector<int> picks;
+    };
+    const Case cases[] = {
+        {3, 3, {0, 1, 2}},
+        {2, 4, {0, 0, 1, 1}},
+        {1, 3, {0, 0, 0}},
+        {3, 7, {0, 0, 1, 1, 1, 2, 2}},
+        {3, 2, {0, 2}},
+        {4, 2, {1, 3}},
+        {5, 3, {0, 2, 4}},
+        {2, 3, {0, 1, 1}},  // the middle centre lies on the boundary: the later pixel
+    };
+    for (const Case& c : cases) {
+        for (bool vertical : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.sw) + " -> " + std::to_string(c.dw) +
+                         (vertical ? " down" : " across"));
+            const int sw = vertical ? 1 : c.sw, sh = vertical ? c.sw : 1;
+            const int dw = vertical ? 1 : c.dw, dh = vertical ? c.dw : 1;
+            UiBitmap src(sw, sh);
+            for (int i = 0; i < c.sw; ++i) src.pixels[i] = Unique(i, 1);
+            UiBitmap target(dw + 2, dh + 2, 0xFF000000);
+            UiStretchBlend(target, {1, 1, 1 + dw, 1 + dh}, src, {0, 0, sw, sh}, {0, 0, 100, 100},
+                           255);
+            ExpectEveryPixel(target, [&](int x, int y) {
+                if (x < 1 || y < 1 || x > dw || y > dh) return 0xFF000000u;
+                const int i = vertical ? y - 1 : x - 1;
+                return Unique(c.picks[i], 1);
+            });
+        }
+    }
+}
+
+TEST(UiStretchBlend, DoublesSemiTransparentPictureByRepeatingPixels) {
+    const uint32_t pic[2][2] = {{0x80402000, 0xFF102030}, {0x00000000, 0x40404040}};
+    const uint32_t bg = 0xFF336699;
+    for (uint8_t fade : {uint8_t(255), uint8_t(128)}) {
+        SCOPED_TRACE("fade " + std::to_string(fade));
+        UiBitmap src(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) src.Set(x, y, pic[y][x]);
+        UiBitmap target(6, 6, bg);
+        UiStretchBlend(target, {1, 1, 5, 5}, src, {0, 0, 2, 2}, {0, 0, 6, 6}, fade);
+        ExpectEveryPixel(target, [&](int x, int y) {
+            if (x < 1 || y < 1 || x >= 5 || y >= 5) return bg;
+            return RefOver(pic[(y - 1) / 2][(x - 1) / 2], bg, fade);
+        });
+    }
+}
+
+TEST(UiStretchCopy, HalfToneIsAnAreaAverage) {
+    // 2 x 2 into one pixel: the rounded mean of each channel.
+    UiBitmap quad(2, 2);
+    quad.Set(0, 0, UiArgb(255, 255, 0, 10));
+    quad.Set(1, 0, UiArgb(255, 255, 0, 20));
+    quad.Set(0, 1, UiArgb(255, 255, 0, 30));
+    quad.Set(1, 1, UiArgb(255, 254, 2, 41));
+    UiBitmap one(3, 3, 0x11111111);
+    UiStretchCopy(one, {1, 1, 2, 2}, quad, {0, 0, 2, 2}, {0, 0, 3, 3});
+    // blue 101/4 = 25.25, green 2/4 = 0.5 (up), red 1019/4 = 254.75
+    ExpectEveryPixel(one, [](int x, int y) {
+        return x == 1 && y == 1 ? UiArgb(255, 255, 1, 25) : 0x11111111u;
+    });
+
+    // Along one axis, exact averages weighted by covered length; checked across
+    // and down.
+    struct Case {
+        std::vector<uint32_t> src;
+        std::vector<uint32_t> want;
+    };
+    const Case cases[] = {
+        {{10, 20, 30}, {10, 20, 30}},
+        {{30, 60, 90}, {40, 80}},                 // (2a + b) / 3, (b + 2c) / 3
+        {{0, 40, 80, 120}, {10, 60, 110}},        // (3a + b) / 4, (b + c) / 2, (c + 3d) / 4
+        {{10, 20, 30, 40, 50}, {18, 42}},         // (2a + 2b + c) / 5, (c + 2d + 2e) / 5
+        {{0, 100}, {0, 50, 100}},                 // enlarging: the middle straddles both
+        {{0, 100}, {0, 0, 100, 100}},             // doubling repeats
+        {{77}, {77, 77, 77, 77, 77}},
+    };
+    for (const Case& c : cases) {
+        for (bool vertical : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.src.size()) + " -> " + std::to_string(c.want.size()) +
+                         (vertical ? " down" : " across"));
+            const int n = static_cast<int>(c.src.size()), m = static_cast<int>(c.want.size());
+            UiBitmap src(vertical ? 1 : n, vertical ? n : 1);
+            for (int i = 0; i < n; ++i) src.pixels[i] = UiArgb(255, c.src[i], c.src[i], c.src[i]);
+            const int dw = vertical ? 1 : m, dh = vertical ? m : 1;
+            UiBitmap target(dw + 1, dh + 1, 0);
+            UiStretchCopy(target, {1, 1, 1 + dw, 1 + dh}, src, {0, 0, src.width, src.height},
+                          {0, 0, 50, 50});
+            ExpectEveryPixel(target, [&](int x, int y) {
+                if (x < 1 || y < 1) return 0u;
+                const uint32_t v = c.want[vertical ? y - 1 : x - 1];
+                return UiArgb(255, v, v, v);
+            });
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Drawing image descriptions
+// ---------------------------------------------------------------------------
+
+struct PathCase {
+    const char* name;
+    bool hasAlpha;  // false: opaque copy with half-tone; true: blending, nearest neighbour
+};
+const PathCase kPaths[] = {{"opaque copy", false}, {"blend", true}};
+
+TEST(UiDrawImage, NineGridKeepsCornersAndStretchesEdgesAndCentre) {
+    // A 126 x 101 picture with margins 10,32,10,10. Corner pixels are all different;
+    // edge cells vary only across their kept size (row for top/bottom, column for
+    // left/right), and the centre is one colour, so any misplaced line shows.
+    const int pw = 126, ph = 101, l = 10, t = 32, r = 10, b = 10;
+    const int W = 1286, H = 768;
+    for (const PathCase& path : kPaths) {
+        SCOPED_TRACE(path.name);
+        const uint32_t alpha = path.hasAlpha ? 200 : 255;
+        auto picture = [&](int x, int y) -> uint32_t {
+            const int col = x < l ? 0 : (x >= pw - r ? 2 : 1);
+            const int row = y < t ? 0 : (y >= ph - b ? 2 : 1);
+            const uint32_t cell = static_cast<uint32_t>(row * 3 + col) * 16;
+            const uint32_t ux = static_cast<uint32_t>(x), uy = static_cast<uint32_t>(y);
+            if (col != 1 && row != 1) return UiArgb(alpha, cell, ux, uy);  // corner
+            if (col == 1 && row == 1) return UiArgb(alpha, cell, 0x12, 0x34);
+            if (col == 1) return UiArgb(alpha, cell, 0, uy);  // top / bottom edge
+            return UiArgb(alpha, cell, ux, 0);                // left / right edge
+        };
+        const UiPreparedImage img = MakeImage(pw, ph, picture, path.hasAlpha);
+        const uint32_t bg = 0xFF0A0B0C;
+        UiBitmap target(W, H, bg);
+        UiImageDesc desc = UiParseImageDescription(L"file='PlayGameBg.png' corner='10,32,10,10'");
+        UiDrawImage(target, {0, 0, W, H}, {0, 0, W, H}, img, desc);
+
+        ExpectEveryPixel(target, [&](int x, int y) {
+            const int sx = x < l ? x : (x >= W - r ? x - (W - pw) : 60);
+            const int sy = y < t ? y : (y >= H - b ? y - (H - ph) : 50);
+            const uint32_t p = picture(sx, sy);
+            return path.hasAlpha ? RefOver(p, bg) : p;
+        });
+        // Spelled out for the top-left corner: the picture's own pixels, unchanged.
+        if (!path.hasAlpha) {
+            for (int y = 0; y < t; ++y)
+                for (int x = 0; x < l; ++x) ASSERT_EQ(target.At(x, y), img.bitmap.At(x, y));
+        }
+    }
+}
+
+TEST(UiDrawImage, SourceIsCutToThePicture) {
+    struct Case {
+        const wchar_t* desc;
+        UiRect effective;  // empty: nothing drawn
+    };
+    const Case cases[] = {
+        {L"file='p.png'", {0, 0, 4, 4}},
+        {L"file='p.png' source='0,0,0,0'", {0, 0, 4, 4}},
+        {L"file='p.png' source='1,1,3,3'", {1, 1, 3, 3}},
+        {L"file='p.png' source='2,1,10,10'", {2, 1, 4, 4}},
+        {L"file='p.png' source='-2,-1,3,2'", {0, 0, 3, 2}},
+        {L"file='p.png' source='5,5,9,9'", {}},
+        {L"file='p.png' source='3,3,2,2'", {}},
+        // With margins the right and bottom cells are measured from the cut edges.
+        {L"file='p.png' source='1,0,9,9' corner='1,1,1,1'", {1, 0, 4, 4}},
+        {L"file='p.png' source='0,0,0,0' corner='2,1,1,2'", {0, 0, 4, 4}},
+    };
+    const UiPreparedImage img = MakeImage(4, 4, Unique, false);
+    const uint32_t bg = 0xFF010101;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.desc);
+        const bool empty = c.effective.IsEmpty();
+        // The control has the effective source's size, so the cut shows as a 1:1 copy.
+        const UiRect control{1, 2, 1 + (empty ? 4 : c.effective.Width()),
+                             2 + (empty ? 4 : c.effective.Height())};
+        UiBitmap target(8, 8, bg);
+        UiDrawImage(target, control, {0, 0, 8, 8}, img, UiParseImageDescription(c.desc));
+        ExpectEveryPixel(target, [&](int x, int y) {
+            if (empty || !Inside(control, x, y)) return bg;
+            return Unique(c.effective.left + x - control.left, c.effective.top + y - control.top);
+        });
+    }
+}
+
+TEST(UiDrawImage, TilesTheCentreCuttingTheLastCopy) {
+    // 8 x 8 picture, margins 2 all round, a 4 x 4 centre. The centre is drawn 10 or
+    // 11 wide/high when tiled (two whole copies and a cut one) and 8 when stretched
+    // (exactly double, the same result on both paths). Edge cells vary only across
+    // their kept size, so they come out exact at any stretch.
+    auto picture = [](int x, int y) {
+        const bool midX = x >= 2 && x < 6, midY = y >= 2 && y < 6;
+        if (midX && !midY) return Unique(9, y);
+        if (midY && !midX) return Unique(x, 9);
+        return Unique(x, y);
+    };
+    struct Case {
+        bool xtiled, ytiled;
+        int cw, ch;
+    };
+    const Case cases[] = {{true, false, 10, 8}, {false, true, 8, 11}, {true, true, 10, 11},
+                          {false, false, 8, 8}};
+    for (const PathCase& path : kPaths) {
+        const UiPreparedImage img = MakeImage(8, 8, picture, path.hasAlpha);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(path.name) + (c.xtiled ? " xtiled" : "") +
+                         (c.ytiled ? " ytiled" : ""));
+            std::wstring text = L"file='t.png' corner='2,2,2,2'";
+            if (c.xtiled) text += L" xtiled='true'";
+            if (c.ytiled) text += L" ytiled='true'";
+            const UiRect control{3, 1, 3 + 4 + c.cw, 1 + 4 + c.ch};
+            UiBitmap target(20, 20, 0xFF000000);
+            UiDrawImage(target, control, {0, 0, 20, 20}, img, UiParseImageDescription(text.c_str()));
+            const UiRect centre{control.left + 2, control.top + 2, control.right - 2,
+                                control.bottom - 2};
+            ExpectEveryPixel(target, [&](int x, int y) -> uint32_t {
+                if (!Inside(control, x, y)) return 0xFF000000u;
+                // Source column/row of a margin pixel, or -1 inside the centre.
+                const int sx = x < centre.left ? x - control.left
+                               : x >= centre.right ? x - control.right + 8 : -1;
+                const int sy = y < centre.top ? y - control.top
+                               : y >= centre.bottom ? y - control.bottom + 8 : -1;
+                if (sx >= 0 && sy >= 0) return picture(sx, sy);
+                if (sy >= 0) return Unique(9, sy);  // top / bottom edge
+                if (sx >= 0) return Unique(sx, 9);  // left / right edge
+                const int cx = x - centre.left, cy = y - centre.top;
+                return Unique(2 + (c.xtiled ? cx % 4 : cx / 2), 2 + (c.ytiled ? cy % 4 : cy / 2));
+            });
+        }
+    }
+}
+
+TEST(UiDrawImage, HoleLeavesTheCentreAlone) {
+    // 8 x 8 picture with margins 2 drawn at 12 x 12: every cell exactly doubled or kept.
+    const uint32_t bg = 0xFF5A5A5A;
+    for (const PathCase& path : kPaths) {
+        for (bool hole : {false, true}) {
+            SCOPED_TRACE(std::string(path.name) + (hole ? " with hole" : " without hole"));
+            const UiPreparedImage img = MakeImage(8, 8, Unique, path.hasAlpha);
+            UiBitmap target(14, 14, bg);
+            const UiRect control{1, 1, 13, 13};
+            UiDrawImage(target, control, {0, 0, 14, 14}, img,
+                        UiParseImageDescription(hole ? L"file='h.png' corner='2,2,2,2' hole='true'"
+                                                     : L"file='h.png' corner='2,2,2,2'"));
+            auto source = [](int d) { return d < 2 ? d : (d >= 10 ? d - 4 : 2 + (d - 2) / 2); };
+            ExpectEveryPixel(target, [&](int x, int y) {
+                if (!Inside(control, x, y)) return bg;
+                const int dx = x - 1, dy = y - 1;
+                const bool centre = dx >= 2 && dx < 10 && dy >= 2 && dy < 10;
+                if (hole && centre) return bg;
+                return Unique(source(dx), source(dy));
+            });
+        }
+    }
+}
+
+TEST(UiDrawImage, DestIsRelativeToTheControlAndLimitedByIt) {
+    const uint32_t bg = 0xFF202020;
+    const UiRect control{3, 2, 13, 11};
+    struct Case {
+        const wchar_t* desc;
+        UiRect dest;       // absolute, before clipping to the control
+        int scale;         // destination pixels per picture pixel
+    };
+    const Case cases[] = {
+        {L"file='d.png' dest='2,1,100,100'", {5, 3, 13, 11}, 2},  // right/bottom limited
+        {L"file='d.png' dest='2,1,6,5'", {5, 3, 9, 7}, 1},
+        {L"file='d.png' dest='-3,-2,1,2'", {0, 0, 4, 4}, 1},      // cut to the control
+        {L"file='d.png' dest='10,0,20,4'", {}, 1},                // limited to nothing
+        {L"file='d.png' dest='0,9,4,13'", {}, 1},
+    };
+    for (const PathCase& path : kPaths) {
+        const UiPreparedImage img = MakeImage(4, 4, Unique, path.hasAlpha);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(path.name) + " " + RectText(c.dest));
+            UiBitmap target(16, 13, bg);
+            UiDrawImage(target, control, {0, 0, 16, 13}, img, UiParseImageDescription(c.desc));
+            const UiRect drawn = UiIntersect(c.dest, control);
+            ExpectEveryPixel(target, [&](int x, int y) {
+                if (!Inside(drawn, x, y)) return bg;
+                return Unique((x - c.dest.left) / c.scale, (y - c.dest.top) / c.scale);
+            });
+        }
+    }
+}
+
+TEST(UiDrawImage, TouchesNothingOutsideThePaintArea) {
+    // Whatever part is repainted, it must come out exactly as in a full painting,
+    // and nothing else may change: stretching must not depend on the clip.
+    auto noise = [](int x, int y) {
+        const uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
+        const uint32_t a = 96 + (h >> 7) % 160;
+        return UiArgb(a, (h >> 3) % (a + 1), (h >> 11) % (a + 1), (h >> 17) % (a + 1));
+    };
+    const wchar_t* descs[] = {
+        L"file='n.png'",
+        L"file='n.png' corner='3,4,5,2'",
+        L"file='n.png' corner='3,4,5,2' xtiled='true' ytiled='true'",
+        L"file='n.png' source='1,1,15,11' corner='2,2,2,2' fade='150'",
+    };
+    const UiRect paints[] = {{0, 0, 60, 50},  {10, 8, 11, 9},   {15, 12, 33, 27},
+                             {-5, 20, 25, 80}, {40, 0, 60, 50}, {0, 0, 9, 50}};
+    const UiRect control{9, 6, 46, 35};
+    const uint32_t bg = 0xFF336699;
+    for (const PathCase& path : kPaths) {
+        const UiPreparedImage img = MakeImage(16, 12, noise, path.hasAlpha);
+        for (const wchar_t* text : descs) {
+            const UiImageDesc desc = UiParseImageDescription(text);
+            UiBitmap full(50, 40, bg);
+            UiDrawImage(full, control, {0, 0, 50, 40}, img, desc);
+            for (const UiRect& paint : paints) {
+                SCOPED_TRACE(std::string(path.name) + " paint " + RectText(paint));
+                SCOPED_TRACE(text);
+                UiBitmap part(50, 40, bg);
+                UiDrawImage(part, control, paint, img, desc);
+                const UiRect area = UiIntersect(paint, control);
+                ExpectEveryPixel(part, [&](int x, int y) {
+                    return Inside(area, x, y) ? full.At(x, y) : bg;
+                });
+            }
+            // Something was drawn at all, or the comparison above proves little.
+            int changed = 0;
+            for (uint32_t p : full.pixels) changed += p != bg;
+            EXPECT_GT(changed, control.Width() * control.Height() / 2);
+        }
+    }
+}
+
+TEST(UiDrawImage, FadeBlendsEvenAnOpaquePicture) {
+    const UiPreparedImage img = MakeImage(2, 2, Unique, false);
+    const uint32_t bg = 0xFF0A141E;
+    for (uint8_t fade : {uint8_t(0), uint8_t(1), uint8_t(128), uint8_t(255)}) {
+        SCOPED_TRACE("fade " + std::to_string(fade));
+        UiBitmap target(4, 4, bg);
+        UiImageDesc desc = UiParseImageDescription(L"file='f.png'");
+        desc.fade = fade;
+        UiDrawImage(target, {1, 1, 3, 3}, {0, 0, 4, 4}, img, desc);
+        ExpectEveryPixel(target, [&](int x, int y) {
+            if (!Inside({1, 1, 3, 3}, x, y)) return bg;
+            return RefOver(Unique(x - 1, y - 1), bg, fade);
+        });
+    }
+}
+
+TEST(UiDrawImage, AbsurdNumbersStayInsideTheControl) {
+    // Layout numbers at the ends of the 32-bit range must neither overflow nor
+    // reach outside the control.
+    const wchar_t* descs[] = {
+        L"file='p.png' corner='2147483647,2147483647,2147483647,2147483647'",
+        L"file='p.png' dest='-2147483648,-2147483648,2147483647,2147483647'",
+        L"file='p.png' dest='2147483647,2147483647,2147483647,2147483647'",
+        L"file='p.png' source='-2147483648,-2147483648,2147483647,2147483647' corner='1,1,1,1'",
+        L"file='p.png' source='2147483647,0,-2147483648,4' corner='2147483647,0,2147483647,0' "
+        L"xtiled='true' ytiled='true'",
+    };
+    const UiRect control{2, 3, 7, 9};
+    const uint32_t bg = 0xFF445566;
+    for (const PathCase& path : kPaths) {
+        const UiPreparedImage img = MakeImage(4, 4, Unique, path.hasAlpha);
+        for (const wchar_t* text : descs) {
+            SCOPED_TRACE(std::string(path.name));
+            SCOPED_TRACE(text);
+            UiBitmap target(10, 12, bg);
+            UiDrawImage(target, control, {-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647},
+                        img, UiParseImageDescription(text));
+            ExpectEveryPixel(target, [&](int x, int y) {
+                return Inside(control, x, y) ? target.At(x, y) : bg;
+            });
+        }
+    }
+    // The fully-open dest covers the control: the picture is stretched over the
+    // clamped destination, and the control shows part of it (not the background).
+    UiBitmap target(10, 12, bg);
+    UiDrawImage(target, control, {0, 0, 10, 12}, MakeImage(4, 4, Unique, false),
+                UiParseImageDescription(
+                    L"file='p.png' dest='-2147483648,-2147483648,2147483647,2147483647'"));
+    EXPECT_NE(target.At(2, 3), bg);
+    EXPECT_NE(target.At(6, 8), bg);
+}
+
+TEST(UiDrawImage, EmptyPictureOrTargetDrawsNothing) {
+    UiPreparedImage none;
+    UiBitmap target(4, 4, 0xFF010203);
+    UiDrawImage(target, {0, 0, 4, 4}, {0, 0, 4, 4}, none, UiParseImageDescription(L"x.png"));
+    ExpectEveryPixel(target, [](int, int) { return 0xFF010203u; });
+    UiBitmap empty;
+    UiDrawImage(empty, {0, 0, 4, 4}, {0, 0, 4, 4}, MakeImage(2, 2, Unique, false),
+                UiParseImageDescription(L"x.png"));
+    EXPECT_TRUE(empty.pixels.empty());
+}
+
+}  // namespace
