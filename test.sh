@@ -63,6 +63,18 @@ run_gtest() {
 run_gtest native-unit "$BUILD/native/tests/unit_tests"
 ORVANTA_PRODUCT_EXE="$BUILD/win32/Orvanta.exe" run_gtest product-file "$BUILD/native/tests/product_file_test"
 
+# Preview renders of the built package against the committed reference pictures.
+echo "== skinview references"
+bash tests/skinview_check.sh "$BUILD/native/tools/skinview/skinview" "$BUILD/native/skin.zip" \
+  tests/fixtures/reference "$RESULTS/skinview" | tee "$RESULTS/skinview.log"
+sv=$(tail -n1 "$RESULTS/skinview.log")
+if [[ $sv =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+  PASSED=$((PASSED + BASH_REMATCH[1]))
+  FAILED=$((FAILED + BASH_REMATCH[2]))
+else
+  FAILED=$((FAILED + 1))
+fi
+
 source tools/wine-env.sh
 trap orvanta_wine_stop EXIT
 if orvanta_xvfb_start && orvanta_wine_init "$BUILD"; then

@@ -14,3 +14,10 @@
 
 // File name of the desktop shortcut written at every start.
 #define ORVANTA_SHORTCUT_NAME L"Orvanta.lnk"
+
+// Pages the game window's toolbar opens in the default browser: the game's own
+// site and the platform's main site.
+#define ORVANTA_GAME_SITE_HOST L"orvanta." ORVANTA_PLATFORM_HOST
+#define ORVANTA_URL_GAME_HOME L"http://" ORVANTA_GAME_SITE_HOST L"/"
+#define ORVANTA_URL_PLATFORM_PAY L"http://www." ORVANTA_PLATFORM_HOST L"/pay/"
+#define ORVANTA_URL_PLATFORM_SERVICE L"http://www." ORVANTA_PLATFORM_HOST L"/service/online_service"

@@ -1,12 +1,32 @@
 #include "login/MicroClientLogin.h"
 
+#include <shellapi.h>
+
+#include "app/Brand.h"
 #include "app/ClientConfig.h"
+#include "login/MicroClientWebFrame.h"
 #include "resources/resource.h"
 
 namespace {
 
 CMicroClientLogin* g_login = nullptr;
 bool g_loginGone = false;  // deleted at shutdown: never hand it out (or make a new one) again
+
+// A link button: where it sits and which page it opens.
+struct LinkButton {
+    const wchar_t* name;
+    UiRect CMicroClientConfig::*rect;
+    const wchar_t* url;  // null: not a link
+};
+
+const LinkButton kButtons[] = {
+    {L"minbtn", &CMicroClientConfig::miniRect, nullptr},
+    {L"closebtn", &CMicroClientConfig::closeRect, nullptr},
+    {L"officialbtn", &CMicroClientConfig::officialRect, ORVANTA_URL_OFFICIAL},
+    {L"forumbtn", &CMicroClientConfig::forumRect, ORVANTA_URL_FORUM},
+    {L"supportbtn", &CMicroClientConfig::supportRect, ORVANTA_URL_SUPPORT},
+    {L"rechargebtn", &CMicroClientConfig::rechargeRect, ORVANTA_URL_RECHARGE},
+};
 
 }  // namespace
 
@@ -26,9 +46,59 @@ void CMicroClientLogin::InitWindow() {
     const CMicroClientConfig& cfg = g_MicroClientConfig;
     SetIcon(IDI_APP_ICON);
     ResizeClient(cfg.loginFrameSize.cx, cfg.loginFrameSize.cy);
-    // The caption band's bottom is the configured width, as the layout was designed.
+    // The caption band's bottom is the configured width, as the layout was designed:
+    // with the shipped size the whole window drags by its background.
     m_PaintManager.SetCaptionRect(UiRect{0, 0, 0, cfg.loginFrameSize.cx});
+
+    // The overlay records its place before it has a window; it reaches that place
+    // at this window's next move or size change (the centring at start-up).
+    m_overlay = new CMircroClientWebFrame(this);
+    const UiRect& web = cfg.loginWebRect;
+    m_overlay->PlaceOverlay(web.left, web.top, web.right, web.bottom);
+    m_overlay->Create(m_hWnd, L"VexaWindow", 0x96C80000, 0, 0, 0, 0, 0);
+    m_overlay->ShowWindow(true, true);
+
+    for (const LinkButton& b : kButtons) {
+        CControlUI* control = m_PaintManager.FindControl(b.name);
+        if (!control) continue;
+        const UiRect& rc = cfg.*b.rect;
+        if (!control->IsFloat()) control->SetFloat(true);
+        control->SetFixedXY(UiSize{rc.left, rc.top});
+        control->SetFixedWidth(rc.right - rc.left);   // a negative size keeps the old one
+        control->SetFixedHeight(rc.bottom - rc.top);
+    }
     ::SetWindowTextW(m_hWnd, cfg.clientName.c_str());
+}
+
+LRESULT CMicroClientLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if ((uMsg == WM_SIZE || uMsg == WM_MOVE) && m_overlay) {
+        RECT rc = {};
+        ::GetWindowRect(m_hWnd, &rc);  // no frame: the window and client origins coincide
+        m_overlay->PlaceOverlay(rc.left, rc.top, rc.right, rc.bottom);
+    }
+    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+}
+
+void CMicroClientLogin::OnClick(TNotifyUI& msg) {
+    const CDuiString name = msg.pSender ? msg.pSender->GetName() : CDuiString();
+    if (name == L"minbtn") {
+        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    } else if (name == L"closebtn") {
+        if (::MessageBoxW(m_hWnd, L"此操作将退出游戏，是否继续？", L"提示", MB_YESNO | MB_ICONINFORMATION) == IDYES)
+            Close(1);
+    } else {
+        for (const LinkButton& b : kButtons) {
+            if (b.url && name == b.name) {
+                ::ShellExecuteW(nullptr, L"open", b.url, nullptr, nullptr, SW_SHOWNORMAL);
+                return;
+            }
+        }
+    }
+    // Any other name does nothing: the kit's stock window-button handling is not used here.
+}
+
+void CMicroClientLogin::ForgetOverlay(CMircroClientWebFrame* overlay) {
+    if (m_overlay == overlay) m_overlay = nullptr;
 }
 
 void CMicroClientLogin::OnFinalMessage(HWND) {

@@ -33,7 +33,7 @@ CControlUI::~CControlUI() {
 }
 
 void CControlUI::SetName(const wchar_t* name) {
-    if (m_manager) m_manager->ForgetControl(this);
+    if (m_manager) m_manager->UnregisterName(this);
     m_name = name ? name : L"";
     if (m_manager) m_manager->RegisterName(this);
 }

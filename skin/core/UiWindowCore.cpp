@@ -33,6 +33,10 @@ void CUiWindowCore::ForgetControl(CControlUI* control) {
     if (m_hot == control) m_hot = nullptr;
     if (m_captured == control) m_captured = nullptr;
     if (m_focus == control) m_focus = nullptr;
+    UnregisterName(control);
+}
+
+void CUiWindowCore::UnregisterName(CControlUI* control) {
     auto range = m_names.equal_range(control->GetName());
     for (auto it = range.first; it != range.second;) {
         if (it->second == control) it = m_names.erase(it);
@@ -195,6 +199,8 @@ void CUiWindowCore::OnCaptureLost() {
 
 bool CUiWindowCore::OnKeyDown(unsigned key) {
     if (!m_focus || !m_focus->IsVisible() || !m_focus->IsEnabled()) return false;
+    // Only the keys that press a button are taken; the rest go on to the window.
+    if (key != 0x20 /* space */ && key != 0x0D /* return */) return false;
     m_focus->DoEvent(UiEvent{UiEvent::KeyDown, 0, 0, key});
     return true;
 }

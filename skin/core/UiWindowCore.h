@@ -80,6 +80,7 @@ public:
     CControlUI* FindControlAt(int x, int y) const;
     // A control's name changed or it joined the tree.
     void RegisterName(CControlUI* control);
+    void UnregisterName(CControlUI* control);
 
     void SetClientSize(int width, int height);
     UiSize GetClientSize() const { return m_clientSize; }

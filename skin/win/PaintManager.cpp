@@ -5,6 +5,7 @@
 
 #include "skin/win/GdiText.h"
 #include "skin/win/SkinResources.h"
+#include "skin/win/WebBrowser.h"
 
 namespace {
 
@@ -164,6 +165,16 @@ bool CPaintManagerUI::TranslateAccelerator(MSG* msg) {
     std::vector<ITranslateAccelerator*> list = m_accelerators;
     for (ITranslateAccelerator* a : list)
         if (a->TranslateAccelerator(msg)) return true;
+    // Hosted pages of this window get their own shortcuts (each checks that the key
+    // is aimed at its page).
+    std::vector<CWinWebBrowserUI*> browsers;
+    if (CControlUI* root = m_core.GetRoot()) {
+        root->ForEach([](CControlUI* c, void* ctx) {
+            if (auto* b = dynamic_cast<CWinWebBrowserUI*>(c)) static_cast<std::vector<CWinWebBrowserUI*>*>(ctx)->push_back(b);
+        }, &browsers);
+    }
+    for (CWinWebBrowserUI* b : browsers)
+        if (b->TranslateAccelerator(msg)) return true;
     return false;
 }
 
@@ -281,6 +292,9 @@ void CPaintManagerUI::PaintNow() {
 
 bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
     if (!m_hWnd) return false;
+    // Pointer input must meet the controls where they are now, even when the
+    // window has not painted since they moved.
+    if ((uMsg >= WM_MOUSEFIRST && uMsg <= WM_MOUSELAST) || uMsg == WM_SETCURSOR) m_core.LayoutIfNeeded();
     switch (uMsg) {
     case WM_UI_REPAINT:
         PaintNow();

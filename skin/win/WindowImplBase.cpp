@@ -146,6 +146,7 @@ LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool&) {
     }
     // The caption area drags the window over any control but a button; over no
     // control at all it is client area.
+    m_PaintManager.Core().LayoutIfNeeded();
     const UiRect& cap = m_PaintManager.GetCaptionRect();
     if (pt.x >= cap.left && pt.x < client.right - cap.right && pt.y >= cap.top && pt.y < cap.bottom) {
         CControlUI* control = m_PaintManager.FindControl(pt);

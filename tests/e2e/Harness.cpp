@@ -375,7 +375,8 @@ std::vector<ResourceId> ListResources(const std::wstring& exe) {
 
 std::string ReadFileBytes(const std::wstring& path) {
     std::string out;
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
     if (f == INVALID_HANDLE_VALUE) return out;
     char buf[65536];
     DWORD n = 0;

@@ -85,3 +85,64 @@ std::vector<ResourceId> ListResources(const std::wstring& exe);
 std::string ReadFileBytes(const std::wstring& path);
 
 }  // namespace e2e
+
+namespace e2e {
+
+// The skin package of a client exe: every entry, read back through the kit's own
+// package reader (so a test can change one and write the package again).
+struct PackageEntry {
+    std::string name;
+    std::string bytes;
+};
+bool ReadPackage(const std::wstring& exe, std::vector<PackageEntry>& entries);
+// A zip (stored entries) of these entries.
+std::string MakeZip(const std::vector<PackageEntry>& entries);
+// Replaces one entry (or adds it) in a package list.
+void PutEntry(std::vector<PackageEntry>& entries, const std::string& name, const std::string& bytes);
+
+// Real input, as a user makes it.
+void MoveCursor(int x, int y);
+void MouseButton(bool down);
+void ClickAt(int x, int y);
+// Presses at (x0,y0), moves in steps to (x1,y1) and releases there.
+void DragFromTo(int x0, int y0, int x1, int y1);
+void PressKey(WORD vk);
+// Brings a window of another process to the front so real input reaches it.
+void BringToFront(HWND hwnd);
+
+// Screen point of a client point of a window.
+POINT ClientToScreenPoint(HWND hwnd, int x, int y);
+// The window's hit-test answer for a client point.
+LRESULT HitTestClient(HWND hwnd, int x, int y);
+
+// A loopback HTTP listener that records the request lines it sees and answers
+// each with a tiny page. Runs on its own thread until destroyed.
+class LoopbackListener {
+public:
+    LoopbackListener();
+    ~LoopbackListener();
+    LoopbackListener(const LoopbackListener&) = delete;
+    LoopbackListener& operator=(const LoopbackListener&) = delete;
+    bool Started() const { return port_ != 0; }
+    int Port() const { return port_; }
+    // Request lines ("GET /client HTTP/1.1") seen so far.
+    std::vector<std::string> Requests();
+
+private:
+    static DWORD WINAPI Run(void* self);
+    unsigned long long socket_ = ~0ull;
+    int port_ = 0;
+    HANDLE thread_ = nullptr;
+    CRITICAL_SECTION lock_;
+    std::vector<std::string> requests_;
+    volatile bool stop_ = false;
+};
+
+// Points Wine's browser launcher at record-url.sh (beside the driver), which
+// appends every address it is asked to open to recorded-urls.txt beside it.
+// Returns that file's path (emptied), or empty on failure. RemoveUrlRecorder
+// restores the launcher.
+std::wstring InstallUrlRecorder();
+void RemoveUrlRecorder();
+
+}  // namespace e2e

@@ -5,50 +5,14 @@
 
 #include <objbase.h>
 
-#include <memory>
 
-#include "Harness.h"
+#include "ClientTest.h"
 
 using namespace e2e;
 
 namespace {
 
-constexpr DWORD kExitTimeout = 10000;
-
-class Startup : public testing::Test {
-protected:
-    void SetUp() override {
-        DeleteFileW(ShortcutPath().c_str());
-    }
-    void TearDown() override {
-        for (auto& p : processes_) p->Kill();
-        processes_.clear();
-        DeleteFileW(ShortcutPath().c_str());
-        for (const std::wstring& v : variants_) RemoveTree(v.substr(0, v.find_last_of(L'\\')));
-    }
-
-    ClientProcess& Launch(const std::wstring& exe) {
-        processes_.push_back(std::make_unique<ClientProcess>());
-        EXPECT_TRUE(processes_.back()->Start(exe)) << "cannot start the client";
-        return *processes_.back();
-    }
-    std::wstring Variant(const std::wstring& name) {
-        std::wstring exe = CopyClient(name);
-        EXPECT_FALSE(exe.empty());
-        variants_.push_back(exe);
-        return exe;
-    }
-    // Closes the login window as the system would and expects a clean exit.
-    void CloseAndExpectExitZero(ClientProcess& p, HWND login) {
-        PostMessageW(login, WM_CLOSE, 0, 0);
-        DWORD code = 12345;
-        ASSERT_TRUE(p.WaitExit(kExitTimeout, &code)) << "client did not exit";
-        EXPECT_EQ(code, 0u);
-    }
-
-    std::vector<std::unique_ptr<ClientProcess>> processes_;
-    std::vector<std::wstring> variants_;
-};
+using Startup = ClientTest;
 
 TEST_F(Startup, FirstStartShowsTheCentredLoginWindowAndWritesTheShortcut) {
     ClientProcess& p = Launch(ClientExe());
@@ -131,11 +95,6 @@ TEST_F(Startup, SecondStartIsTurnedAwayWithAMessage) {
         EXPECT_TRUE(EqualRect(&before, &after));
     }
     CloseAndExpectExitZero(first, login);
-}
-
-std::string Utf8Config(const std::string& settings) {
-    return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>\r\n<microClient>\r\n" +
-           settings + "</microClient>\r\n";
 }
 
 // Copies of the client with other configuration resources.

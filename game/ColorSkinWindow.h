@@ -1,0 +1,46 @@
+// The settings popup: a small borderless drop-down under the game window's
+// settings button with three actions (fullscreen, start with Windows, clear the
+// browser cache). It hides after an action and whenever it loses the focus; the
+// game window shows it again on the next click.
+#pragma once
+
+#include "skin/win/WindowImplBase.h"
+
+// Sent to the owner (lParam: the popup object) from the popup's final message, so
+// the owner stops using an object that is about to delete itself.
+constexpr UINT WM_SETTINGS_POPUP_GONE = WM_APP + 0x3B0;
+
+class ColorSkinWindow : public WindowImplBase {
+public:
+    // A popup for `owner` whose first placement is (x, y).
+    ColorSkinWindow(HWND owner, int x, int y);
+    ~ColorSkinWindow() override = default;
+
+    // Creates the window (placed by InitWindow) and shows it activated. On failure
+    // no window exists and the caller still owns the object.
+    bool Open();
+
+    LPCWSTR GetWindowClassName() const override { return L"ColorSkinWindow"; }
+    void InitWindow() override;
+    CDuiString GetSkinFolder() override { return L".\\"; }
+    CDuiString GetSkinFile() override { return L"setWnd.xml"; }
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void Notify(TNotifyUI& msg) override;
+
+    // Moves the popup to (x, y) at its layout's size without showing it.
+    void PlaceAt(int x, int y);
+
+protected:
+    void OnFinalMessage(HWND hWnd) override;
+
+private:
+    int m_anchorX;
+    int m_anchorY;
+    HWND m_owner;
+};
+
+// Writes the program's path as the machine-wide Run value "TEST". False when the
+// key could not be opened or the value not written (the popup then stays shown).
+bool RegisterAutoStart();
+// Deletes every URL cache entry but cookies.
+void ClearBrowserCache();

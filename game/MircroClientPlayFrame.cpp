@@ -1,0 +1,190 @@
+#include "game/MircroClientPlayFrame.h"
+
+#include <mshtml.h>
+#include <shellapi.h>
+
+#include "game/ColorSkinWindow.h"
+#include "game/GameDecisions.h"
+#include "game/IconBitmap.h"
+#include "login/MicroClientLogin.h"
+#include "resources/resource.h"
+#include "skin/win/ComPtr.h"
+
+CMircroClientPlayFrame::~CMircroClientPlayFrame() {
+    m_tray.Remove();
+}
+
+void CMircroClientPlayFrame::OnFinalMessage(HWND) {
+    delete this;
+}
+
+void CMircroClientPlayFrame::InitWindow() {
+    // Resizable by the kit's sizing bands, not by a system frame.
+    LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
+    ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_THICKFRAME));
+
+    m_browser = dynamic_cast<CWebBrowserUI*>(m_PaintManager.FindControl(L"WebBrowser"));
+    if (m_browser) {
+        // Only stored: the control asks for it when it creates the browser at its
+        // first placement.
+        m_browser->SetHomePage(m_startURL.c_str());
+        if (!m_browser->IsVisible()) m_browser->SetVisible(true);
+        m_browser->SetWebBrowserEventHandler(this);
+    }
+    m_maxButton = m_PaintManager.FindControl(L"maxbtn");
+    m_restoreButton = m_PaintManager.FindControl(L"restorebtn");
+
+    ResizeClient(1286, 768);
+    m_tray.Add(m_hWnd);
+
+    UiBitmap logo;
+    if (!IconToBitmap(m_tray.GetIcon(), logo)) return;
+    // Blended where the icon is see-through; copied, its see-through corners would
+    // show black on the title strip.
+    if (!m_PaintManager.AddImage(L"Logo.png", logo, HasTransparency(logo))) return;
+    if (CControlUI* box = m_PaintManager.FindControl(L"logo")) box->SetBkImage(L"Logo.png");
+}
+
+void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {
+    CControlUI* sender = msg.pSender;
+    if (!sender) return;
+    const GameClickAction action = GameClickFor(sender->GetName());
+    switch (action.kind) {
+    case GameClick::Restore:
+        sender->SetVisible(false);
+        if (m_maxButton) m_maxButton->SetVisible(true);
+        ::ShowWindow(m_hWnd, SW_RESTORE);
+        break;
+    case GameClick::Maximize:
+        sender->SetVisible(false);
+        if (m_restoreButton) m_restoreButton->SetVisible(true);
+        ::ShowWindow(m_hWnd, SW_SHOWMAXIMIZED);
+        break;
+    case GameClick::Hide:
+        // Also takes the taskbar button away; the tray icon brings the window back.
+        ::ShowWindow(m_hWnd, SW_HIDE);
+        break;
+    case GameClick::Minimize:
+        ::ShowWindow(m_hWnd, SW_MINIMIZE);
+        break;
+    case GameClick::Close:
+        ConfirmExit();
+        break;
+    case GameClick::Reload:
+        if (m_browser) m_browser->Refresh();
+        break;
+    case GameClick::OpenPage:
+        ::ShellExecuteW(nullptr, L"open", action.page, nullptr, nullptr, SW_SHOWNORMAL);
+        break;
+    case GameClick::Settings:
+        ShowSettingsPopup(sender);
+        break;
+    case GameClick::None:
+        break;
+    }
+}
+
+LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    switch (uMsg) {
+    case WM_TRAYICON:
+        HandleTrayCallback(m_hWnd, lParam);
+        return 1;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == ID_TRAY_SHOW) ShowIfHidden(m_hWnd);
+        else if (LOWORD(wParam) == ID_TRAY_EXIT) ConfirmExit();
+        break;
+    case WM_CLOSE:
+        // Alt+F4, the system menu and the kit's SC_CLOSE all end here: the game
+        // window never closes itself, it asks and closes the login window instead.
+        ConfirmExit();
+        return 1;
+    case WM_KEYDOWN:
+        if (wParam == VK_F8) ToggleFullScreen(m_hWnd);
+        break;
+    case WM_SETTINGS_POPUP_GONE:
+        if (reinterpret_cast<ColorSkinWindow*>(lParam) == m_settingsPopup) m_settingsPopup = nullptr;
+        return 0;
+    default:
+        break;
+    }
+    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+}
+
+void CMircroClientPlayFrame::ConfirmExit() {
+    if (::MessageBoxW(m_hWnd, L"\u6B63\u5728\u6E38\u620F\u662F\u5426\u9000\u51FA\uFF1F",  // 正在游戏是否退出？
+                      L"\u63D0\u793A",                                                     // 提示
+                      MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+        return;
+    }
+    // The login window's end is the program's end; on its way it takes this window.
+    if (CMicroClientLogin* login = GetMicroClientLogin()) login->Close(1);
+}
+
+void CMircroClientPlayFrame::ShowSettingsPopup(CControlUI* button) {
+    if (!button) return;
+    RECT wr = {};
+    ::GetWindowRect(m_hWnd, &wr);
+    const UiSize anchor = PopupAnchor(UiRect{wr.left, wr.top, wr.right, wr.bottom}, button->GetPos());
+    if (!m_settingsPopup) {
+        auto* popup = new ColorSkinWindow(m_hWnd, anchor.cx, anchor.cy);
+        if (!popup->Open()) {
+            delete popup;  // no window was made, so no final message will delete it
+            return;
+        }
+        m_settingsPopup = popup;
+        return;
+    }
+    m_settingsPopup->PlaceAt(anchor.cx, anchor.cy);
+    m_settingsPopup->ShowWindow(true, true);
+}
+
+namespace {
+
+class TitleTarget : public IPageTitleTarget {
+public:
+    TitleTarget(CPaintManagerUI& pm, HWND window) : m_label(pm.FindControl(L"titelLabel")), m_window(window) {}
+    bool HasTitleLabel() const override { return m_label != nullptr; }
+    void SetTitleLabel(const CDuiString& title) override { m_label->SetText(title.c_str()); }
+    void SetWindowTitle(const CDuiString& title) override { ::SetWindowTextW(m_window, title.c_str()); }
+
+private:
+    CControlUI* m_label;
+    HWND m_window;
+};
+
+}  // namespace
+
+void CMircroClientPlayFrame::NavigateComplete2(IDispatch*, VARIANT*, const CDuiString&) {
+    // Frames complete too; the title always comes from the top document.
+    if (!m_browser) return;
+    IWebBrowser2* browser = m_browser->GetWebBrowser2();
+    if (!browser) return;
+    ComPtr<IDispatch> document;
+    if (FAILED(browser->get_Document(document.Put())) || !document) return;
+    ComPtr<IHTMLDocument2> html;
+    if (FAILED(document->QueryInterface(IID_IHTMLDocument2, html.PutVoid())) || !html) return;
+    BSTR text = nullptr;
+    if (FAILED(html->get_title(&text))) return;
+    CDuiString title = text ? CDuiString(text, ::SysStringLen(text)) : CDuiString();
+    ::SysFreeString(text);
+    SetPageTitle(title);
+}
+
+void CMircroClientPlayFrame::SetPageTitle(const CDuiString& title) {
+    TitleTarget target(m_PaintManager, m_hWnd);
+    ApplyPageTitle(title, target);
+}
+
+void ToggleFullScreen(HWND window) {
+    RECT wa = {};
+    const LONG style = ::GetWindowLongW(window, GWL_STYLE);
+    if (style & WS_POPUP) ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+    const FullScreenStep step =
+        NextFullScreenStep(static_cast<uint32_t>(style),
+                           UiSize{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
+                           UiRect{wa.left, wa.top, wa.right, wa.bottom});
+    // The whole style is replaced, WS_VISIBLE included; SWP_SHOWWINDOW shows the
+    // window again and the null insert-after handle raises it to the top.
+    ::SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(step.style));
+    ::SetWindowPos(window, nullptr, step.x, step.y, step.width, step.height, SWP_SHOWWINDOW);
+}

@@ -1,0 +1,60 @@
+// The game window: the game page in a web browser control under a title strip
+// with the logo, the page title, the toolbar and the window buttons. It owns the
+// tray icon and opens the settings popup. One per run, made by the login overlay's
+// hand-off; it never closes on its own, leaving always goes through ConfirmExit.
+#pragma once
+
+#include "game/TrayIcon.h"
+#include "skin/win/WebBrowser.h"
+#include "skin/win/WindowImplBase.h"
+
+class ColorSkinWindow;
+
+class CMircroClientPlayFrame : public WindowImplBase, public CWebBrowserEventHandler {
+public:
+    CMircroClientPlayFrame() = default;
+    ~CMircroClientPlayFrame() override;
+
+    // The page to show; must be set before Create, whose InitWindow hands it on.
+    void SetStartURL(const wchar_t* url) { m_startURL = url ? url : L""; }
+    const CDuiString& GetStartURL() const { return m_startURL; }
+
+    LPCWSTR GetWindowClassName() const override { return L"VexaClientFrame"; }
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    void InitWindow() override;
+    void OnClick(TNotifyUI& msg) override;
+    CDuiString GetSkinFolder() override { return L".\\"; }
+    CDuiString GetSkinFile() override { return L"playGameWindow.xml"; }
+    // Return and Escape do nothing: Escape must not close the game.
+    LRESULT ResponseDefaultKeyEvent(WPARAM) override { return 0; }
+    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
+    UINT GetResourceID() const override { return 101; }
+
+    void NavigateComplete2(IDispatch* pDisp, VARIANT* url, const CDuiString& controlName) override;
+
+    // Asks whether to leave the game; Yes closes the login window, which ends the program.
+    void ConfirmExit();
+    // Places the settings popup under `button` and shows it, creating it on first use.
+    void ShowSettingsPopup(CControlUI* button);
+
+    const CTrayIcon& GetTrayIcon() const { return m_tray; }
+    ColorSkinWindow* GetSettingsPopup() const { return m_settingsPopup; }
+
+protected:
+    void OnFinalMessage(HWND hWnd) override;
+
+private:
+    void SetPageTitle(const CDuiString& title);
+
+    CWebBrowserUI* m_browser = nullptr;
+    CTrayIcon m_tray;
+    CControlUI* m_maxButton = nullptr;
+    CControlUI* m_restoreButton = nullptr;
+    CDuiString m_startURL;
+    ColorSkinWindow* m_settingsPopup = nullptr;  // not owned: it deletes itself with its window
+};
+
+// Switches a top-level window between covering the whole screen (WS_POPUP alone)
+// and reaching from the screen origin to the work area's right and bottom edges
+// (WS_MAXIMIZE alone). Used by F8 and by the settings popup.
+void ToggleFullScreen(HWND window);

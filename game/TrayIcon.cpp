@@ -1,0 +1,64 @@
+#include "game/TrayIcon.h"
+
+#include "app/ClientConfig.h"
+#include "game/GameDecisions.h"
+#include "resources/resource.h"
+#include "skin/win/PaintManager.h"
+
+// The shell reads the structure by its cbSize: the 32-bit build must hand over the
+// full Vista-and-later layout, which ends with guidItem and hBalloonIcon.
+static_assert(sizeof(void*) != 4 || sizeof(NOTIFYICONDATAW) == 956, "NOTIFYICONDATAW is not the Vista layout");
+
+void CTrayIcon::Add(HWND owner) {
+    HINSTANCE module = CPaintManagerUI::GetInstance();
+    m_icon = static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(IDI_APP_ICON), IMAGE_ICON,
+                                             ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
+                                             LR_DEFAULTCOLOR));
+    m_owner = owner;
+    m_data = NOTIFYICONDATAW{};
+    m_data.cbSize = sizeof(m_data);
+    m_data.hWnd = owner;
+    m_data.uID = 0;
+    m_data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    m_data.uCallbackMessage = WM_TRAYICON;
+    m_data.hIcon = m_icon;
+    FillTrayTip(g_MicroClientConfig.clientName, m_data.szTip, ARRAYSIZE(m_data.szTip));
+    ::Shell_NotifyIconW(NIM_ADD, &m_data);
+}
+
+void CTrayIcon::Remove() {
+    if (m_data.hWnd) {
+        ::Shell_NotifyIconW(NIM_DELETE, &m_data);
+        m_data = NOTIFYICONDATAW{};
+    }
+    m_owner = nullptr;
+    if (m_icon) {
+        // Loaded without LR_SHARED, so it is ours to free once the shell lets go of it.
+        ::DestroyIcon(m_icon);
+        m_icon = nullptr;
+    }
+}
+
+void ShowIfHidden(HWND window) {
+    // IsWindowVisible is true for a minimized window too: that one stays minimized.
+    if (!::IsWindowVisible(window)) ::ShowWindow(window, SW_SHOW);
+}
+
+void ShowTrayMenu(HWND window) {
+    HMENU menu = ::LoadMenuW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(IDR_TRAY_MENU));
+    if (!menu) return;
+    POINT pt = {};
+    ::GetCursorPos(&pt);
+    HMENU popup = ::GetSubMenu(menu, 0);
+    // No TPM_RETURNCMD: the chosen item comes back to `window` as WM_COMMAND.
+    if (popup) ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, pt.x, pt.y, 0, window, nullptr);
+    ::DestroyMenu(menu);
+}
+
+void HandleTrayCallback(HWND window, LPARAM mouseMessage) {
+    switch (TrayActionFor(static_cast<uint32_t>(mouseMessage))) {
+    case TrayAction::ShowIfHidden: ShowIfHidden(window); break;
+    case TrayAction::OpenMenu: ShowTrayMenu(window); break;
+    case TrayAction::None: break;
+    }
+}

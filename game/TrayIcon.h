@@ -1,0 +1,42 @@
+// The game window's notification-area icon, the way back to a hidden game window,
+// and its two-item menu.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+// Sent by the shell to the game window for mouse events on the icon; lParam holds
+// the mouse message (the classic callback form: no NIM_SETVERSION is made).
+constexpr UINT WM_TRAYICON = WM_USER + 1;
+
+class CTrayIcon {
+public:
+    CTrayIcon() = default;
+    ~CTrayIcon() { Remove(); }
+    CTrayIcon(const CTrayIcon&) = delete;
+    CTrayIcon& operator=(const CTrayIcon&) = delete;
+
+    // Loads the small application icon and puts it in the notification area for
+    // `owner`, with the game title as its tooltip. Failures are not reported.
+    void Add(HWND owner);
+    // Takes the icon out of the notification area. A second call does nothing.
+    void Remove();
+
+    HWND GetOwner() const { return m_owner; }
+    // The small application icon (null before Add or when it did not load).
+    HICON GetIcon() const { return m_icon; }
+    const NOTIFYICONDATAW& GetData() const { return m_data; }
+
+private:
+    HWND m_owner = nullptr;
+    HICON m_icon = nullptr;
+    NOTIFYICONDATAW m_data = {};
+};
+
+// The shell's callback for the icon: a left press or double click shows a hidden
+// window (a minimized one stays as it is), a right press opens the tray menu.
+void HandleTrayCallback(HWND window, LPARAM mouseMessage);
+// Opens menu 105 at the cursor for `window`; the chosen item arrives as WM_COMMAND.
+void ShowTrayMenu(HWND window);
+// The menu's "show" command: shows `window` when it is hidden.
+void ShowIfHidden(HWND window);

@@ -1,0 +1,74 @@
+#include "login/MicroClientWebFrame.h"
+
+#include <cwchar>
+
+#include "app/ClientConfig.h"
+#include "game/MircroClientPlayFrame.h"
+#include "login/MicroClientLogin.h"
+
+CMircroClientWebFrame::CMircroClientWebFrame(CMicroClientLogin* login) : m_login(login) {}
+
+CMircroClientWebFrame::~CMircroClientWebFrame() {
+    // The game window belongs to this stage: it goes with us (and deletes itself).
+    // By handle: the game window's object deletes itself with its window.
+    if (m_gameWindow && ::IsWindow(m_gameWindow)) ::DestroyWindow(m_gameWindow);
+    if (m_login) m_login->ForgetOverlay(this);
+}
+
+LRESULT CMircroClientWebFrame::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) {
+    WindowImplBase::OnCreate(uMsg, wParam, lParam, bHandled);
+    // A plain layered popup: no caption, no clipping of the browser's child window.
+    LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
+    ::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>((static_cast<DWORD>(style) & 0xFD3FFFFFu) | 0x84000000u));
+    LONG ex = ::GetWindowLongW(m_hWnd, GWL_EXSTYLE);
+    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, static_cast<LONG>((static_cast<DWORD>(ex) & 0xFF30FFFEu) | 0x00080000u));
+    // Pure green is see-through, to the eye and to the mouse.
+    ::SetLayeredWindowAttributes(m_hWnd, RGB(0, 255, 0), 0, LWA_COLORKEY);
+    return 0;
+}
+
+void CMircroClientWebFrame::InitWindow() {
+    auto* browser = static_cast<CWebBrowserUI*>(m_PaintManager.FindControl(L"WebBrowser"));
+    if (!browser || std::wcscmp(browser->GetClass(), L"WebBrowserUI") != 0) return;
+    browser->SetHomePage(g_MicroClientConfig.loginURL.c_str());
+    browser->SetWebBrowserEventHandler(this);
+    if (!browser->IsVisible()) browser->SetVisible(true);
+}
+
+BOOL CMircroClientWebFrame::PlaceOverlay(int left, int top, int right, int bottom) {
+    UiRect rc = m_placement.Place(left, top, right, bottom);
+    // SWP_SHOWWINDOW alone: shown, and raised to the top of the z-order.
+    return ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_SHOWWINDOW);
+}
+
+void CMircroClientWebFrame::BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
+                                            VARIANT_BOOL* cancel) {
+    std::wstring target;
+    if (url) {
+        const VARIANT* v = (V_VT(url) == (VT_BYREF | VT_VARIANT)) ? V_VARIANTREF(url) : url;
+        if (v && V_VT(v) == VT_BSTR && V_BSTR(v)) target.assign(V_BSTR(v), ::SysStringLen(V_BSTR(v)));
+    }
+    if (!IsGameNavigation(target, g_MicroClientConfig.playGamekeyWord)) return;
+    if (cancel) *cancel = VARIANT_TRUE;
+
+    if (!m_game) {
+        m_game = new CMircroClientPlayFrame();
+        m_game->SetStartURL(TrimToHttp(target).c_str());
+        m_gameWindow = m_game->Create(nullptr, L"VexaClientFrame", 0x10CF0000, 0, 0, 0, 0, 0);
+        if (!m_gameWindow) {
+            // Creation failed; if it got as far as a window, that window's final
+            // message already deleted the object, so only forget it (and try again
+            // at the next such navigation).
+            m_game = nullptr;
+        } else {
+            m_game->CenterWindow();
+        }
+    }
+    if (CMicroClientLogin* login = GetMicroClientLogin()) login->ShowWindow(false, true);
+    ShowWindow(false, true);
+    if (m_game) m_game->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+}
+
+void CMircroClientWebFrame::OnFinalMessage(HWND) {
+    delete this;
+}

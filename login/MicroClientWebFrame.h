@@ -1,0 +1,43 @@
+// The login web overlay: a borderless layered popup owned by the login window that
+// shows the login page, and hands the game over to the game window when the page
+// navigates to an address with the configured keyword.
+#pragma once
+
+#include "login/LoginDecisions.h"
+#include "skin/win/WebBrowser.h"
+#include "skin/win/WindowImplBase.h"
+
+class CMicroClientLogin;
+class CMircroClientPlayFrame;
+
+class CMircroClientWebFrame : public WindowImplBase, public CWebBrowserEventHandler {
+public:
+    explicit CMircroClientWebFrame(CMicroClientLogin* login = nullptr);
+    ~CMircroClientWebFrame() override;
+
+    LPCWSTR GetWindowClassName() const override { return L"VexaClientFrame"; }
+    void InitWindow() override;
+    CDuiString GetSkinFolder() override { return L".\\"; }
+    CDuiString GetSkinFile() override { return L"loginWebWnd.xml"; }
+    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
+    UINT GetResourceID() const override { return 101; }
+
+    // The first call records the rectangle (relative to the login window); later
+    // calls put the overlay at that offset from the given login window position.
+    BOOL PlaceOverlay(int left, int top, int right, int bottom);
+
+    void BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARIANT* flags, VARIANT* targetFrameName,
+                         VARIANT* postData, VARIANT* headers, VARIANT_BOOL* cancel) override;
+
+    CMircroClientPlayFrame* GetGameWindow() const { return m_game; }
+
+protected:
+    LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+    void OnFinalMessage(HWND hWnd) override;
+
+private:
+    CMicroClientLogin* m_login;
+    CMircroClientPlayFrame* m_game = nullptr;
+    HWND m_gameWindow = nullptr;
+    OverlayPlacement m_placement;
+};

@@ -1,0 +1,651 @@
+// The game stage as a user meets it after the hand-off: the maximized game window
+// with its title strip, restore and maximize, hiding to the tray and coming back,
+// the tray menu, leaving (always asked), the fullscreen key, the settings popup
+// with its three actions, and the toolbar's web pages.
+//
+// The client copy used here has a login address that contains the hand-off
+// keyword, so the overlay hands off at its first navigation.
+#include "ClientTest.h"
+
+#include <wininet.h>
+
+#include <algorithm>
+
+#include "app/Brand.h"
+
+using namespace e2e;
+
+namespace {
+
+const wchar_t kQuestion[] = L"\u6B63\u5728\u6E38\u620F\u662F\u5426\u9000\u51FA\uFF1F";  // 正在游戏是否退出？
+const wchar_t kCaption[] = L"\u63D0\u793A";                                              // 提示
+const wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+std::string HandOffConfig() {
+    return ShippedConfigWith("<loginURL value=\"127.0.0.1:9/client?client=1\" />");
+}
+
+// Title strip places for a client area W wide: the six link buttons (38 x 18) and
+// the four window buttons (18 x 18), all 7 to 25 from the top.
+enum LinkButton { kReenter, kCharge, kGuanfang, kLuntan, kKefu, kSet };
+enum WindowButton { kHide, kMin, kRestoreOrMax, kClose };
+RECT LinkButtonRect(int w, int i) {
+    const int x = w - 349 + 41 * i;
+    return RECT{x, 7, x + 38, 25};
+}
+RECT WindowButtonRect(int w, int i) {
+    const int x = w - 91 + 21 * i;
+    return RECT{x, 7, x + 18, 25};
+}
+
+// Every icon the shell shows (Wine's stand-alone tray holds one child per icon).
+std::vector<HWND> TrayIcons() {
+    std::vector<HWND> icons;
+    EnumWindows([](HWND top, LPARAM p) -> BOOL {
+        if (WindowClass(top) != L"__winex11_standalone_tray") return TRUE;
+        EnumChildWindows(top, [](HWND child, LPARAM p2) -> BOOL {
+            if (WindowClass(child) == L"__winex11_tray_icon") reinterpret_cast<std::vector<HWND>*>(p2)->push_back(child);
+            return TRUE;
+        }, p);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&icons));
+    return icons;
+}
+
+bool IsTrayIcon(HWND icon) {
+    std::vector<HWND> icons = TrayIcons();
+    return std::find(icons.begin(), icons.end(), icon) != icons.end();
+}
+
+// Where the kit centres a window of `size` between `lo` and `hi`, kept inside.
+LONG Centred(LONG lo, LONG hi, LONG size) {
+    LONG at = (lo + hi) / 2 - size / 2;
+    if (at < lo) return lo;
+    return at + size > hi ? hi - size : at;
+}
+
+RECT Rect(HWND w) {
+    RECT rc = {};
+    GetWindowRect(w, &rc);
+    return rc;
+}
+
+int ClientWidth(HWND w) {
+    RECT rc = {};
+    GetClientRect(w, &rc);
+    return rc.right;
+}
+
+// Lets the window finish what it is doing and paint. The kit places its controls
+// when it paints, so a click that came before the first painting after a change
+// of size (or of a new window) would look for the buttons where they were.
+void Settle(HWND w) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+    UpdateWindow(w);  // paints now, through the window's own thread
+}
+
+// A click as the window's message queue sees it, at a client point.
+void ClickClient(HWND w, int x, int y) {
+    Settle(w);
+    const LPARAM at = MAKELPARAM(x, y);
+    PostMessageW(w, WM_MOUSEMOVE, 0, at);
+    PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(w, WM_LBUTTONUP, 0, at);
+}
+
+void ClickCentre(HWND w, const RECT& rc) {
+    ClickClient(w, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
+
+void PostKey(HWND w, WORD vk) {
+    PostMessageW(w, WM_KEYDOWN, vk, 0x00000001);
+    PostMessageW(w, WM_KEYUP, vk, 0xC0000001);
+}
+
+std::string Narrow(const std::wstring& s) {
+    std::string out;
+    for (wchar_t c : s) out += static_cast<char>(c);
+    return out;
+}
+
+bool ReadRunValue(std::wstring& value, DWORD& type, DWORD& bytes) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+        return false;
+    wchar_t buf[1024] = {};
+    bytes = sizeof(buf) - sizeof(wchar_t);
+    LSTATUS st = RegQueryValueExW(key, L"TEST", nullptr, &type, reinterpret_cast<BYTE*>(buf), &bytes);
+    RegCloseKey(key);
+    if (st != ERROR_SUCCESS) return false;
+    value = buf;
+    return true;
+}
+
+void DeleteRunValue() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) return;
+    RegDeleteValueW(key, L"TEST");
+    RegCloseKey(key);
+}
+
+class GameStage : public ClientTest {
+protected:
+    void TearDown() override {
+        // Nothing the popup may have written outlives the test: Wine starts every
+        // Run value at its next boot.
+        DeleteRunValue();
+        ClientTest::TearDown();
+    }
+
+    // Starts a hand-off copy (or `exe`) and waits for the maximized game window and
+    // its tray icon.
+    void StartGame(const std::wstring& exe = std::wstring()) {
+        const std::vector<HWND> before = TrayIcons();
+        p_ = &Launch(exe.empty() ? VariantWithConfig(L"game", HandOffConfig()) : exe);
+        game_ = WaitForWindow(p_->Pid(), L"VexaClientFrame", L"VexaClientFrame", 20000);
+        ASSERT_NE(game_, nullptr) << "no game window after the hand-off";
+        ASSERT_TRUE(WaitUntil([&] { return IsZoomed(game_) != FALSE; })) << "the game window is not maximized";
+        std::vector<HWND> logins = FindWindows(p_->Pid(), L"VexaClientFrame", L"Orvanta", false);
+        ASSERT_EQ(logins.size(), 1u);
+        login_ = logins.front();
+        ASSERT_TRUE(WaitUntil([&] {
+            for (HWND icon : TrayIcons()) {
+                if (std::find(before.begin(), before.end(), icon) == before.end()) tray_ = icon;
+            }
+            return tray_ != nullptr;
+        })) << "no tray icon";
+    }
+
+    // Waits for the exit question; checks its text and owner.
+    HWND WaitQuestion() {
+        HWND box = WaitForWindow(p_->Pid(), L"#32770", kCaption);
+        EXPECT_NE(box, nullptr) << "no exit question";
+        if (!box) return nullptr;
+        EXPECT_EQ(MessageBoxText(box), kQuestion);
+        EXPECT_EQ(GetWindow(box, GW_OWNER), game_);
+        EXPECT_EQ(MessageBoxIconKind(box), 32516) << "not the information icon";
+        EXPECT_NE(GetDlgItem(box, IDYES), nullptr);
+        EXPECT_NE(GetDlgItem(box, IDNO), nullptr);
+        return box;
+    }
+    bool NoQuestion() { return FindWindows(p_->Pid(), L"#32770", nullptr).empty(); }
+    void AnswerNo(HWND box) {
+        PostMessageW(box, WM_COMMAND, IDNO, 0);
+        EXPECT_TRUE(WaitUntil([&] { return NoQuestion(); }));
+    }
+    void AnswerYesAndExpectTheEnd(HWND box) {
+        PostMessageW(box, WM_COMMAND, IDYES, 0);
+        DWORD code = 12345;
+        ASSERT_TRUE(p_->WaitExit(kExitTimeout, &code)) << "the client did not end";
+        EXPECT_EQ(code, 0u);
+        EXPECT_TRUE(WaitUntil([&] { return !IsTrayIcon(tray_); })) << "the tray icon stayed";
+    }
+    void Leave() {
+        PostMessageW(game_, WM_CLOSE, 0, 0);
+        HWND box = WaitQuestion();
+        ASSERT_NE(box, nullptr);
+        AnswerYesAndExpectTheEnd(box);
+    }
+
+    HWND WaitMenu(DWORD timeoutMs = 5000) { return WaitForWindow(p_->Pid(), L"#32768", nullptr, timeoutMs); }
+    HWND Popup(bool visibleOnly = true) {
+        std::vector<HWND> w = FindWindows(p_->Pid(), L"ColorSkinWindow", nullptr, visibleOnly);
+        return w.empty() ? nullptr : w.front();
+    }
+    // Clicks "setbtn" and waits for the popup at the anchor the click computes.
+    HWND OpenPopup() {
+        const RECT set = LinkButtonRect(ClientWidth(game_), kSet);
+        const RECT wr = Rect(game_);
+        ClickCentre(game_, set);
+        HWND popup = nullptr;
+        EXPECT_TRUE(WaitUntil([&] {
+            popup = Popup();
+            RECT rc = popup ? Rect(popup) : RECT{};
+            return popup && rc.left == wr.left + set.right && rc.top == wr.top + set.bottom &&
+                   rc.right - rc.left == 58 && rc.bottom - rc.top == 54;
+        })) << "no popup 58 x 54 at the anchor " << wr.left + set.right << "," << wr.top + set.bottom;
+        return popup;
+    }
+
+    ClientProcess* p_ = nullptr;
+    HWND game_ = nullptr;
+    HWND login_ = nullptr;
+    HWND tray_ = nullptr;
+};
+
+TEST_F(GameStage, HandOffGivesAMaximizedGameWindowAndHidesTheLoginStage) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    // The creation style less the caption bits and the sizing frame, plus the kit's
+    // clipping bits, and maximized.
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(game_, GWL_STYLE));
+    EXPECT_EQ(style & ~static_cast<DWORD>(WS_MAXIMIZE), 0x160B0000u) << std::hex << style;
+    EXPECT_EQ(GetWindowLongW(game_, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+    const RECT wa = WorkArea();
+    const RECT rc = Rect(game_);
+    EXPECT_TRUE(EqualRect(&rc, &wa)) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+    EXPECT_FALSE(IsWindowVisible(login_));
+    EXPECT_TRUE(FindWindows(p_->Pid(), L"VexaClientFrame", L"VexaWindow").empty()) << "the overlay is still shown";
+    EXPECT_EQ(GetWindow(game_, GW_OWNER), nullptr);
+
+    // The logo: the small application icon in the 16 x 16 box at 10,9, blended over
+    // the title strip. The strip's middle is the same in every column, so the
+    // pixels 30 to the right (the empty title) are what the icon lies on. Looked at
+    // restored, clear of anything else on the screen.
+    ShowWindow(game_, SW_RESTORE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(game_); }));
+    Settle(game_);
+    const POINT box = ClientToScreenPoint(game_, 10, 9);
+    ASSERT_EQ(WindowFromPoint(box), game_);
+    const std::vector<uint32_t> logo = ScreenPixels({box.x, box.y, box.x + 16, box.y + 16});
+    const std::vector<uint32_t> strip = ScreenPixels({box.x + 30, box.y, box.x + 46, box.y + 16});
+    ASSERT_EQ(logo.size(), 256u);
+    ASSERT_EQ(strip.size(), 256u);
+    int differing = 0;
+    for (size_t i = 0; i < logo.size(); ++i) differing += logo[i] != strip[i];
+    EXPECT_GT(differing, 40) << "no icon in the logo box";
+    EXPECT_EQ(logo[0], strip[0]) << "the icon's see-through corner is not see-through";
+    EXPECT_EQ(logo[255], strip[255]);
+    ASSERT_NO_FATAL_FAILURE(Leave());
+}
+
+// The window button's third place holds "restorebtn" while maximized and "maxbtn"
+// while not; both are found exactly where the title strip puts them.
+TEST_F(GameStage, RestoreAndMaximizeSwapInTheirPlace) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const RECT wa = WorkArea();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        // Just outside the button: the gap before it and the one after it.
+        RECT b = WindowButtonRect(ClientWidth(game_), kRestoreOrMax);
+        ClickClient(game_, b.left - 1, 10);
+        ClickClient(game_, b.right, 20);
+        Sleep(300);
+        ASSERT_TRUE(IsZoomed(game_)) << "a click beside the button restored";
+        // Its top-left pixel restores to the first size, centred.
+        ClickClient(game_, b.left, b.top);
+        ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(game_); })) << "not restored";
+        // Back to the first size, 1286 x 768, centred on the work area as it was made.
+        RECT rc = Rect(game_);
+        EXPECT_EQ(rc.right - rc.left, 1286);
+        EXPECT_EQ(rc.bottom - rc.top, 768);
+        EXPECT_EQ(rc.left, Centred(wa.left, wa.right, 1286));
+        EXPECT_EQ(rc.top, Centred(wa.top, wa.bottom, 768));
+        EXPECT_EQ(ClientWidth(game_), 1286);
+        // The same place, now "maxbtn" of a 1286-wide strip: its bottom-right pixel.
+        b = WindowButtonRect(1286, kRestoreOrMax);
+        ClickClient(game_, b.right - 1, b.bottom - 1);
+        ASSERT_TRUE(WaitUntil([&] { return IsZoomed(game_) != FALSE; })) << "not maximized again";
+        rc = Rect(game_);
+        EXPECT_TRUE(EqualRect(&rc, &wa));
+    }
+    ASSERT_NO_FATAL_FAILURE(Leave());
+}
+
+TEST_F(GameStage, HiddenToTheTrayAndBackAMinimizedWindowStaysMinimized) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const int w = ClientWidth(game_);
+    ClickCentre(game_, WindowButtonRect(w, kHide));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(game_); })) << "hidebtn did not hide";
+    EXPECT_TRUE(IsTrayIcon(tray_));
+    // Releases, moves and the middle button on the icon do nothing.
+    for (UINT msg : {WM_LBUTTONUP, WM_MOUSEMOVE, WM_MBUTTONDOWN, WM_RBUTTONUP}) {
+        PostMessageW(tray_, msg, 0, MAKELPARAM(4, 4));
+    }
+    Sleep(500);
+    EXPECT_FALSE(IsWindowVisible(game_));
+    EXPECT_EQ(WaitMenu(1000), nullptr) << "a menu opened";
+    PostMessageW(tray_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageW(tray_, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(game_) != FALSE; })) << "the tray press did not show it";
+    EXPECT_TRUE(IsZoomed(game_)) << "it came back in another state";
+
+    // The shell's callback message is always answered with 1, whatever it carries
+    // (none of these opens a menu, which would hold the answer back).
+    for (LPARAM mouse : {WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_MBUTTONDOWN, WM_RBUTTONUP, 0}) {
+        DWORD_PTR answer = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(game_, WM_USER + 1, 0, mouse, SMTO_ABORTIFHUNG, 3000, &answer));
+        EXPECT_EQ(answer, 1u) << "mouse message " << mouse;
+    }
+    EXPECT_TRUE(IsZoomed(game_));
+
+    ClickCentre(game_, WindowButtonRect(w, kMin));
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(game_) != FALSE; })) << "minbtn did not minimize";
+    PostMessageW(tray_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageW(tray_, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    Sleep(500);
+    EXPECT_TRUE(IsIconic(game_));
+    ASSERT_NO_FATAL_FAILURE(Leave());
+}
+
+TEST_F(GameStage, TrayMenuShowsTheGameOrAsksToLeave) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ClickCentre(game_, WindowButtonRect(ClientWidth(game_), kHide));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(game_); }));
+
+    // Escape closes the menu and changes nothing.
+    PostMessageW(tray_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+    HWND menu = WaitMenu();
+    ASSERT_NE(menu, nullptr) << "no menu on a right press";
+    PostKey(menu, VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return FindWindows(p_->Pid(), L"#32768", nullptr).empty(); }));
+    Sleep(200);
+    EXPECT_FALSE(IsWindowVisible(game_));
+
+    // The first item, "显示游戏界面", shows the hidden window.
+    PostMessageW(tray_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+    menu = WaitMenu();
+    ASSERT_NE(menu, nullptr);
+    PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(game_) != FALSE; })) << "the first item did not show it";
+    EXPECT_TRUE(NoQuestion());
+
+    // The second, "退出游戏", asks; No leaves the window and the icon.
+    PostMessageW(tray_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+    menu = WaitMenu();
+    ASSERT_NE(menu, nullptr);
+    PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_RETURN);
+    HWND box = WaitQuestion();
+    ASSERT_NE(box, nullptr);
+    AnswerNo(box);
+    Sleep(200);
+    EXPECT_TRUE(p_->Running());
+    EXPECT_TRUE(IsWindowVisible(game_));
+    EXPECT_TRUE(IsTrayIcon(tray_));
+
+    // And Yes, from the menu too, ends the game.
+    PostMessageW(tray_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+    menu = WaitMenu();
+    ASSERT_NE(menu, nullptr);
+    PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_DOWN);
+    PostKey(menu, VK_RETURN);
+    box = WaitQuestion();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AnswerYesAndExpectTheEnd(box));
+}
+
+TEST_F(GameStage, EveryWayOutAsksAndOnlyYesLeaves) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    struct Way {
+        const char* name;
+        void (*ask)(HWND game);
+    };
+    const Way ways[] = {
+        {"closebtn", [](HWND g) { ClickCentre(g, WindowButtonRect(ClientWidth(g), kClose)); }},
+        {"WM_CLOSE", [](HWND g) { PostMessageW(g, WM_CLOSE, 0, 0); }},
+        {"Alt+F4", [](HWND g) {
+             // As the keyboard sends it: F4 with the Alt key down (context bit 29).
+             PostMessageW(g, WM_SYSKEYDOWN, VK_F4, 0x203E0001);
+             PostMessageW(g, WM_SYSKEYUP, VK_F4, 0xE03E0001);
+         }},
+        {"system menu Close", [](HWND g) { PostMessageW(g, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    const RECT before = Rect(game_);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.ask(game_);
+        HWND box = WaitQuestion();
+        ASSERT_NE(box, nullptr);
+        AnswerNo(box);
+        Sleep(200);
+        ASSERT_TRUE(p_->Running());
+        EXPECT_TRUE(IsWindowVisible(game_));
+        EXPECT_TRUE(IsZoomed(game_));
+        RECT now = Rect(game_);
+        EXPECT_TRUE(EqualRect(&now, &before));
+        EXPECT_TRUE(IsTrayIcon(tray_));
+    }
+    // WM_CLOSE itself is answered with 1 once the question is: sent from a thread of
+    // our own, since the answer waits for the box.
+    struct Sent {
+        HWND game;
+        DWORD_PTR answer;
+    } sent{game_, 0};
+    HANDLE sender = CreateThread(nullptr, 0, [](void* p) -> DWORD {
+        auto* s = static_cast<Sent*>(p);
+        return SendMessageTimeoutW(s->game, WM_CLOSE, 0, 0, SMTO_NORMAL, 20000, &s->answer) ? 0 : 1;
+    }, &sent, 0, nullptr);
+    ASSERT_NE(sender, nullptr);
+    HWND asked = WaitQuestion();
+    ASSERT_NE(asked, nullptr);
+    AnswerNo(asked);
+    ASSERT_EQ(WaitForSingleObject(sender, 10000), WAIT_OBJECT_0);
+    DWORD failed = 1;
+    GetExitCodeThread(sender, &failed);
+    CloseHandle(sender);
+    EXPECT_EQ(failed, 0u);
+    EXPECT_EQ(sent.answer, 1u);
+    EXPECT_TRUE(p_->Running());
+
+    // Escape and Return are no way out.
+    PostKey(game_, VK_ESCAPE);
+    PostKey(game_, VK_RETURN);
+    Sleep(500);
+    EXPECT_TRUE(NoQuestion());
+    EXPECT_TRUE(p_->Running());
+    EXPECT_TRUE(IsWindowVisible(game_));
+
+    ways[2].ask(game_);
+    HWND box = WaitQuestion();
+    ASSERT_NE(box, nullptr);
+    ASSERT_NO_FATAL_FAILURE(AnswerYesAndExpectTheEnd(box));
+}
+
+TEST_F(GameStage, F8SwitchesBetweenTheScreenAndTheWorkArea) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const RECT wa = WorkArea();
+    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    struct Step {
+        DWORD style;  // the whole style written
+        RECT rect;
+    };
+    // Besides what was written: WS_VISIBLE, set again by the repositioning, and
+    // WS_CLIPSIBLINGS, which the system keeps on every top-level window.
+    const DWORD systemBits = WS_VISIBLE | WS_CLIPSIBLINGS;
+    const Step steps[] = {
+        {WS_POPUP, screen},
+        {WS_MAXIMIZE, {0, 0, wa.right, wa.bottom}},
+        {WS_POPUP, screen},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "F8 #" << (&s - steps) + 1);
+        PostKey(game_, VK_F8);
+        ASSERT_TRUE(WaitUntil([&] {
+            return (static_cast<DWORD>(GetWindowLongW(game_, GWL_STYLE)) & ~systemBits) == s.style;
+        })) << "style " << std::hex << GetWindowLongW(game_, GWL_STYLE);
+        EXPECT_TRUE(IsWindowVisible(game_));
+        RECT rc = Rect(game_);
+        EXPECT_TRUE(EqualRect(&rc, &s.rect)) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+    }
+    ASSERT_NO_FATAL_FAILURE(Leave());
+}
+
+TEST_F(GameStage, SettingsPopupOpensAtTheAnchorAndFollowsTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    HWND popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(WindowText(popup), L"colorskin");
+    EXPECT_EQ(GetWindow(popup, GW_OWNER), game_);
+    EXPECT_TRUE(GetWindowLongW(popup, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(popup, GWL_STYLE));
+    EXPECT_TRUE(style & WS_POPUP);
+    EXPECT_EQ(style & (WS_CAPTION | WS_THICKFRAME), 0u);
+
+    // Elsewhere: the game window restored and moved; the popup comes along on the
+    // next click, the same window at the new anchor.
+    ShowWindow(game_, SW_RESTORE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(game_); }));
+    SetWindowPos(game_, nullptr, 37, 23, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ASSERT_TRUE(WaitUntil([&] { return Rect(game_).left == 37; }));
+    HWND again = OpenPopup();
+    EXPECT_EQ(again, popup) << "a second popup was made";
+    EXPECT_EQ(FindWindows(p_->Pid(), L"ColorSkinWindow", nullptr, false).size(), 1u);
+
+    // A click on the game window takes the focus away: the popup hides.
+    SetForegroundWindow(game_);
+    ClickClient(game_, 600, 300);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(popup); })) << "the popup stayed after losing the focus";
+
+    // Escape in the popup destroys it; the next click makes a new one that works.
+    again = OpenPopup();
+    ASSERT_EQ(again, popup);
+    PostKey(popup, VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(popup); })) << "Escape did not close the popup";
+    HWND fresh = OpenPopup();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, popup);
+    EXPECT_TRUE(p_->Running());
+    ClickClient(fresh, 29, 9);  // quanping still acts on the game window
+    EXPECT_TRUE(WaitUntil([&] { return (GetWindowLongW(game_, GWL_STYLE) & WS_POPUP) != 0; }));
+    ASSERT_NO_FATAL_FAILURE(Leave());
+}
+
+TEST_F(GameStage, QuanpingTogglesFullScreenAndHidesThePopup) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    const RECT wa = WorkArea();
+    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const RECT expected[] = {screen, {0, 0, wa.right, wa.bottom}};
+    for (const RECT& want : expected) {
+        SCOPED_TRACE(testing::Message() << "switch to " << want.right << " x " << want.bottom);
+        HWND popup = OpenPopup();
+        ASSERT_NE(popup, nullptr);
+        const DWORD before = static_cast<DWORD>(GetWindowLongW(game_, GWL_STYLE));
+        ClickClient(popup, 29, 9);
+        ASSERT_TRUE(WaitUntil([&] { return static_cast<DWORD>(GetWindowLongW(game_, GWL_STYLE)) != before; }));
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(popup); })) << "the popup stayed";
+        RECT rc = Rect(game_);
+        EXPECT_TRUE(EqualRect(&rc, &want)) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
+    }
+    ASSERT_NO_FATAL_FAILURE(Leave());
+}
+
+TEST_F(GameStage, KaijiqidongRegistersTheProgramToStartWithWindows) {
+    struct Case {
+        const wchar_t* folder;
+        bool quoted;
+    };
+    const Case cases[] = {{L"game-run", false}, {L"game run", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.folder));
+        DeleteRunValue();
+        const std::wstring exe = VariantWithConfig(c.folder, HandOffConfig());
+        ASSERT_NO_FATAL_FAILURE(StartGame(exe));
+        HWND popup = OpenPopup();
+        ASSERT_NE(popup, nullptr);
+        ClickClient(popup, 29, 27);
+        std::wstring value;
+        DWORD type = 0, bytes = 0;
+        ASSERT_TRUE(WaitUntil([&] { return ReadRunValue(value, type, bytes); })) << "no Run value";
+        const std::wstring want = c.quoted ? L"\"" + exe + L"\"" : exe;
+        EXPECT_EQ(_wcsicmp(value.c_str(), want.c_str()), 0) << Narrow(value);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+        EXPECT_EQ(bytes, (want.size() + 1) * sizeof(wchar_t)) << "the terminating null is part of the value";
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(popup); })) << "the popup stayed";
+        ASSERT_NO_FATAL_FAILURE(Leave());
+        DeleteRunValue();
+    }
+}
+
+// ---- the URL cache ----------------------------------------------------------------------
+
+const wchar_t kCookieSite[] = L"http://" ORVANTA_GAME_SITE_HOST L"/";
+
+bool SeedCacheEntry(const std::wstring& url) {
+    wchar_t file[MAX_PATH] = {};
+    if (!CreateUrlCacheEntryW(url.c_str(), 0, L"htm", file, 0)) return false;
+    HANDLE f = CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    WriteFile(f, "<html></html>", 13, &written, nullptr);
+    CloseHandle(f);
+    FILETIME never = {0, 0};
+    return CommitUrlCacheEntryW(url.c_str(), file, never, never, NORMAL_CACHE_ENTRY, nullptr, 0, nullptr, nullptr) != FALSE;
+}
+
+bool InCache(const std::wstring& url) {
+    DWORD size = 0;
+    GetUrlCacheEntryInfoW(url.c_str(), nullptr, &size);
+    return GetLastError() == ERROR_INSUFFICIENT_BUFFER;
+}
+
+// Source names of the cookie entries of the game's site in the cache.
+std::vector<std::wstring> CookieEntries() {
+    std::vector<std::wstring> found;
+    std::vector<uint64_t> buf(4096);
+    DWORD size = static_cast<DWORD>(buf.size() * 8);
+    auto* entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buf.data());
+    HANDLE h = FindFirstUrlCacheEntryW(nullptr, entry, &size);
+    if (!h) return found;
+    do {
+        if ((entry->CacheEntryType & COOKIE_CACHE_ENTRY) && entry->lpszSourceUrlName &&
+            wcsstr(entry->lpszSourceUrlName, ORVANTA_GAME_SITE_HOST)) {
+            found.push_back(entry->lpszSourceUrlName);
+        }
+        size = static_cast<DWORD>(buf.size() * 8);
+    } while (FindNextUrlCacheEntryW(h, entry, &size));
+    FindCloseUrlCache(h);
+    return found;
+}
+
+TEST_F(GameStage, QinglihuancunClearsTheCacheButKeepsCookies) {
+    const std::wstring pages[] = {L"http://127.0.0.1:9/orvanta-e2e/a.htm", L"http://127.0.0.1:9/orvanta-e2e/b.htm",
+                                  L"http://127.0.0.1:9/orvanta-e2e/" + std::wstring(3000, L'x')};
+    for (const std::wstring& url : pages) ASSERT_TRUE(SeedCacheEntry(url)) << "cannot seed " << url.size();
+    ASSERT_TRUE(InternetSetCookieW(kCookieSite, L"orvanta_e2e", L"kept; expires=Sat, 01-Jan-2039 00:00:00 GMT"));
+    ASSERT_FALSE(CookieEntries().empty()) << "the seeded cookie is not in the cache";
+    for (const std::wstring& url : pages) ASSERT_TRUE(InCache(url));
+
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    HWND popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    ClickClient(popup, 29, 45);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(popup); })) << "the popup stayed";
+    for (const std::wstring& url : pages) {
+        SCOPED_TRACE(url.size());
+        EXPECT_FALSE(InCache(url)) << "a seeded entry survived";
+    }
+    EXPECT_FALSE(CookieEntries().empty()) << "the cookie went too";
+    ASSERT_NO_FATAL_FAILURE(Leave());
+
+    for (const std::wstring& name : CookieEntries()) DeleteUrlCacheEntryW(name.c_str());
+    for (const std::wstring& url : pages) DeleteUrlCacheEntryW(url.c_str());
+}
+
+TEST_F(GameStage, LinkButtonsOpenTheirPagesInTheDefaultBrowser) {
+    struct RecorderGuard {
+        ~RecorderGuard() { RemoveUrlRecorder(); }
+    } guard;
+    const std::wstring record = InstallUrlRecorder();
+    ASSERT_FALSE(record.empty());
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    struct Link {
+        LinkButton button;
+        const wchar_t* url;
+    };
+    const Link links[] = {
+        {kGuanfang, ORVANTA_URL_GAME_HOME},
+        {kLuntan, ORVANTA_URL_GAME_HOME},
+        {kCharge, ORVANTA_URL_PLATFORM_PAY},
+        {kKefu, ORVANTA_URL_PLATFORM_SERVICE},
+    };
+    std::string expected;
+    for (const Link& l : links) {
+        SCOPED_TRACE(Narrow(l.url));
+        ClickCentre(game_, LinkButtonRect(ClientWidth(game_), l.button));
+        expected += Narrow(l.url) + "\n";
+        EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(record) == expected; }, 8000))
+            << "recorded: " << ReadFileBytes(record);
+    }
+    // Reload opens nothing outside.
+    ClickCentre(game_, LinkButtonRect(ClientWidth(game_), kReenter));
+    Sleep(1000);
+    EXPECT_EQ(ReadFileBytes(record), expected);
+    EXPECT_TRUE(p_->Running());
+    ASSERT_NO_FATAL_FAILURE(Leave());
+}
+
+}  // namespace

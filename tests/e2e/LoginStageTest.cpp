@@ -1,0 +1,258 @@
+// The login stage as a user meets it: the login window with its page laid over it,
+// its buttons, dragging, closing, keys, and the hand-off to the game window.
+#include "ClientTest.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/Brand.h"
+
+using namespace e2e;
+
+namespace {
+
+const RECT kMini = {933, 218, 980, 268};
+const RECT kClose = {981, 218, 1041, 268};
+
+class LoginStage : public ClientTest {
+protected:
+    // Starts a client and waits for its login window and overlay.
+    void StartAndFind(const std::wstring& exe, const wchar_t* title = L"Orvanta") {
+        p_ = &Launch(exe);
+        login_ = WaitForWindow(p_->Pid(), L"VexaClientFrame", title);
+        ASSERT_NE(login_, nullptr) << "no login window";
+        overlay_ = WaitForWindow(p_->Pid(), L"VexaClientFrame", L"VexaWindow");
+        ASSERT_NE(overlay_, nullptr) << "no overlay";
+    }
+    RECT Rect(HWND w) {
+        RECT rc = {};
+        GetWindowRect(w, &rc);
+        return rc;
+    }
+    // The overlay sits at the given offset from the login window, 482 x 365.
+    bool OverlayAt(int dx, int dy) {
+        RECT l = Rect(login_), o = Rect(overlay_);
+        return o.left == l.left + dx && o.top == l.top + dy && o.right - o.left == 482 && o.bottom - o.top == 365;
+    }
+    POINT Centre(const RECT& rc) { return ClientToScreenPoint(login_, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2); }
+
+    ClientProcess* p_ = nullptr;
+    HWND login_ = nullptr;
+    HWND overlay_ = nullptr;
+};
+
+TEST_F(LoginStage, OverlayIsALayeredPopupOverItsRectangle) {
+    StartAndFind(ClientExe());
+    RECT l = Rect(login_);
+    EXPECT_EQ(l.right - l.left, 1158);
+    EXPECT_EQ(l.bottom - l.top, 730);
+    ASSERT_TRUE(WaitUntil([&] { return OverlayAt(570, 275); })) << "overlay not at +570,+275 sized 482x365";
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(overlay_, GWL_STYLE)), 0x94080000u);
+    EXPECT_TRUE(GetWindowLongW(overlay_, GWL_EXSTYLE) & WS_EX_LAYERED);
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(overlay_, &key, &alpha, &flags));
+    EXPECT_TRUE(flags & LWA_COLORKEY);
+    EXPECT_EQ(key, RGB(0, 255, 0));
+    EXPECT_EQ(GetWindow(overlay_, GW_OWNER), login_);
+    // The login window itself has an alpha background.
+    EXPECT_TRUE(GetWindowLongW(login_, GWL_EXSTYLE) & WS_EX_LAYERED);
+    CloseAndExpectExitZero(*p_, login_);
+}
+
+TEST_F(LoginStage, ButtonsSitAtTheirConfiguredRectangles) {
+    StartAndFind(ClientExe());
+    for (const RECT& rc : {kMini, kClose}) {
+        SCOPED_TRACE(testing::Message() << "button at " << rc.left << "," << rc.top);
+        // Inside the button: ordinary client clicks; just outside: the caption band.
+        EXPECT_EQ(HitTestClient(login_, rc.left, rc.top), HTCLIENT);
+        EXPECT_EQ(HitTestClient(login_, rc.right - 1, rc.bottom - 1), HTCLIENT);
+        EXPECT_EQ(HitTestClient(login_, rc.left, rc.top - 1), HTCAPTION);
+        EXPECT_EQ(HitTestClient(login_, rc.left, rc.bottom), HTCAPTION);
+    }
+    EXPECT_EQ(HitTestClient(login_, kMini.right, kMini.top + 5), HTCAPTION);  // the gap between them
+    EXPECT_EQ(HitTestClient(login_, kClose.right, kClose.top + 5), HTCAPTION);
+    CloseAndExpectExitZero(*p_, login_);
+}
+
+TEST_F(LoginStage, MinimizeButtonMinimizesAndTheOverlayFollows) {
+    StartAndFind(ClientExe());
+    ASSERT_TRUE(WaitUntil([&] { return OverlayAt(570, 275); }));
+    BringToFront(login_);
+    POINT c = Centre(kMini);
+    ClickAt(c.x, c.y);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(login_) != FALSE; })) << "not minimized";
+    // The overlay went along with the minimized window, off the desktop.
+    RECT o = Rect(overlay_);
+    RECT wa = WorkArea();
+    EXPECT_FALSE(o.left >= wa.left && o.left < wa.right && o.top >= wa.top && o.top < wa.bottom)
+        << "overlay stayed at " << o.left << "," << o.top;
+    ShowWindow(login_, SW_RESTORE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(login_) && OverlayAt(570, 275); })) << "overlay did not come back";
+    CloseAndExpectExitZero(*p_, login_);
+}
+
+TEST_F(LoginStage, DraggingTheBackgroundMovesWindowAndOverlayButNotFromAButton) {
+    StartAndFind(ClientExe());
+    ASSERT_TRUE(WaitUntil([&] { return OverlayAt(570, 275); }));
+    BringToFront(login_);
+    RECT before = Rect(login_);
+    POINT from = ClientToScreenPoint(login_, 300, 420);  // the castle: opaque artwork
+    DragFromTo(from.x, from.y, from.x + 60, from.y + 40);
+    ASSERT_TRUE(WaitUntil([&] { return Rect(login_).left == before.left + 60; })) << "window not dragged";
+    RECT after = Rect(login_);
+    EXPECT_EQ(after.top, before.top + 40);
+    EXPECT_TRUE(WaitUntil([&] { return OverlayAt(570, 275); })) << "overlay lost its offset";
+
+    // A press on the close button is not a drag, and letting go outside is no click.
+    POINT c = Centre(kClose);
+    DragFromTo(c.x, c.y, c.x - 200, c.y + 150);
+    Sleep(300);
+    RECT still = Rect(login_);
+    EXPECT_EQ(still.left, after.left);
+    EXPECT_EQ(still.top, after.top);
+    EXPECT_TRUE(FindWindows(p_->Pid(), L"#32770", nullptr).empty()) << "a release outside clicked";
+    CloseAndExpectExitZero(*p_, login_);
+}
+
+TEST_F(LoginStage, CloseButtonAsksFirst) {
+    StartAndFind(ClientExe());
+    BringToFront(login_);
+    RECT before = Rect(login_);
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDNO ? "No" : "Yes");
+        POINT c = Centre(kClose);
+        ClickAt(c.x, c.y);
+        HWND box = WaitForWindow(p_->Pid(), L"#32770", L"\u63D0\u793A");  // 提示
+        ASSERT_NE(box, nullptr) << "no question";
+        EXPECT_EQ(MessageBoxText(box),
+                  L"\u6B64\u64CD\u4F5C\u5C06\u9000\u51FA\u6E38\u620F\uFF0C\u662F\u5426\u7EE7\u7EED\uFF1F");
+        EXPECT_EQ(GetWindow(box, GW_OWNER), login_);
+        EXPECT_NE(GetDlgItem(box, IDYES), nullptr);
+        EXPECT_NE(GetDlgItem(box, IDNO), nullptr);
+        PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+        if (answer == IDNO) {
+            ASSERT_TRUE(WaitUntil([&] { return FindWindows(p_->Pid(), L"#32770", nullptr).empty(); }));
+            Sleep(200);
+            EXPECT_TRUE(p_->Running());
+            EXPECT_TRUE(IsWindowVisible(login_));
+            EXPECT_TRUE(IsWindowVisible(overlay_));
+            RECT now = Rect(login_);
+            EXPECT_TRUE(EqualRect(&now, &before));
+            BringToFront(login_);
+        }
+    }
+    DWORD code = 1;
+    ASSERT_TRUE(p_->WaitExit(kExitTimeout, &code));
+    EXPECT_EQ(code, 0u);
+}
+
+TEST_F(LoginStage, SystemCloseEndsWithoutAsking) {
+    StartAndFind(ClientExe());
+    PostMessageW(login_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    DWORD code = 1;
+    bool exited = false;
+    // Watch for a question while waiting: there must be none.
+    ASSERT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(FindWindows(p_->Pid(), L"#32770", nullptr).empty());
+        exited = p_->WaitExit(0, &code);
+        return exited;
+    }, kExitTimeout));
+    EXPECT_EQ(code, 0u);
+}
+
+TEST_F(LoginStage, EnterAndEscapeDoNothing) {
+    StartAndFind(ClientExe());
+    BringToFront(login_);
+    for (WORD vk : {VK_RETURN, VK_ESCAPE}) {
+        PostMessageW(login_, WM_KEYDOWN, vk, 0x00010001);
+        PostMessageW(login_, WM_KEYUP, vk, 0xC0010001);
+        PressKey(vk);
+    }
+    Sleep(500);
+    EXPECT_TRUE(p_->Running());
+    EXPECT_TRUE(IsWindowVisible(login_));
+    EXPECT_TRUE(IsWindowVisible(overlay_));
+    EXPECT_TRUE(FindWindows(p_->Pid(), L"#32770", nullptr).empty());
+    CloseAndExpectExitZero(*p_, login_);
+}
+
+TEST_F(LoginStage, TheOverlayRequestsTheLoginPage) {
+    LoopbackListener listener;
+    ASSERT_TRUE(listener.Started());
+    const std::string url = "http://127.0.0.1:" + std::to_string(listener.Port()) + "/client";
+    StartAndFind(VariantWithConfig(L"listener", ShippedConfigWith("<loginURL value=\"" + url + "\" />")));
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const std::string& r : listener.Requests())
+            if (r.rfind("GET /client ", 0) == 0) return true;
+        return false;
+    }, 15000)) << "the login page was never requested";
+    CloseAndExpectExitZero(*p_, login_);
+}
+
+// The login layout with its four link buttons declared (they ship commented out).
+std::string LoginLayoutWithLinks(const std::wstring& exe) {
+    std::vector<PackageEntry> entries;
+    if (!ReadPackage(exe, entries)) return std::string();
+    for (const PackageEntry& e : entries) {
+        if (e.name != "login.xml") continue;
+        std::string xml = e.bytes;
+        size_t open = xml.find("<!--"), close = xml.find("-->");
+        if (open == std::string::npos || close == std::string::npos) return std::string();
+        xml.erase(close, 3);
+        xml.erase(open, 4);
+        return xml;
+    }
+    return std::string();
+}
+
+std::string Narrow(const wchar_t* s) {
+    std::string out;
+    for (; *s; ++s) out += static_cast<char>(*s);
+    return out;
+}
+
+TEST_F(LoginStage, LinkButtonsOpenTheirPagesInTheDefaultBrowser) {
+    // The overlay is moved down so that nothing covers the buttons' row.
+    std::wstring exe = VariantWithConfig(L"links", ShippedConfigWith("<loginWebRect value=\"570,400,1052,640\" />"));
+    std::string layout = LoginLayoutWithLinks(exe);
+    ASSERT_FALSE(layout.empty());
+    std::vector<PackageEntry> entries;
+    ASSERT_TRUE(ReadPackage(exe, entries));
+    PutEntry(entries, "login.xml", layout);
+    ASSERT_TRUE(ReplaceResource(exe, L"ZIPRES", 101, 2052, MakeZip(entries)));
+
+    struct RecorderGuard {
+        ~RecorderGuard() { RemoveUrlRecorder(); }
+    } guard;
+    const std::wstring record = InstallUrlRecorder();
+    ASSERT_FALSE(record.empty());
+    struct Link {
+        RECT rc;
+        const wchar_t* url;
+    };
+    const Link links[] = {
+        {{565, 276, 685, 318}, ORVANTA_URL_OFFICIAL},
+        {{687, 276, 807, 318}, ORVANTA_URL_FORUM},
+        {{809, 276, 929, 318}, ORVANTA_URL_SUPPORT},
+        {{930, 276, 1050, 318}, ORVANTA_URL_RECHARGE},
+    };
+    StartAndFind(exe);
+    std::string expected;
+    for (const Link& l : links) {
+        SCOPED_TRACE(Narrow(l.url));
+        EXPECT_EQ(HitTestClient(login_, l.rc.left, l.rc.top), HTCLIENT);
+        EXPECT_EQ(HitTestClient(login_, l.rc.right - 1, l.rc.bottom - 1), HTCLIENT);
+        EXPECT_EQ(HitTestClient(login_, l.rc.left, l.rc.bottom), HTCAPTION);
+        BringToFront(login_);
+        POINT c = Centre(l.rc);
+        ClickAt(c.x, c.y);
+        expected += Narrow(l.url) + "\n";
+        EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(record) == expected; }, 8000))
+            << "recorded: " << ReadFileBytes(record);
+    }
+    CloseAndExpectExitZero(*p_, login_);
+}
+
+}  // namespace

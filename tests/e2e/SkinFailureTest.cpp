@@ -1,0 +1,71 @@
+// A skin that cannot be used, as the user meets it: a broken layout or a package
+// that is not a zip ends the program with the kit's message; no package at all
+// leaves a blank window and says nothing.
+#include "ClientTest.h"
+
+using namespace e2e;
+
+namespace {
+
+using SkinFailure = ClientTest;
+
+// The kit's message, answered; the process must then end with exit code 1.
+void ExpectLayoutFailureMessage(ClientProcess& p) {
+    HWND box = WaitForWindow(p.Pid(), L"#32770", L"Duilib");
+    ASSERT_NE(box, nullptr) << "no Duilib message box";
+    EXPECT_EQ(MessageBoxText(box), L"\u52A0\u8F7D\u8D44\u6E90\u6587\u4EF6\u5931\u8D25");  // 加载资源文件失败
+    EXPECT_EQ(MessageBoxIconKind(box), 32513) << "not the error icon";
+    EXPECT_TRUE(FindWindows(p.Pid(), L"VexaClientFrame", L"Orvanta").empty()) << "login window went on";
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    DWORD code = 0;
+    ASSERT_TRUE(p.WaitExit(kExitTimeout, &code));
+    EXPECT_EQ(code, 1u);
+}
+
+TEST_F(SkinFailure, ALoginLayoutThatIsNotWellFormedEndsWithTheKitMessage) {
+    std::wstring exe = VariantWithSkinEntry(L"broken-login", "login.xml",
+                                            "<?xml version=\"1.0\"?><Window><Container></Window>");
+    ExpectLayoutFailureMessage(Launch(exe));
+}
+
+TEST_F(SkinFailure, APackageThatIsNotAZipEndsWithTheKitMessage) {
+    std::wstring exe = Variant(L"not-a-zip");
+    ASSERT_TRUE(ReplaceResource(exe, L"ZIPRES", 101, 2052, std::string(4096, 'x')));
+    // Nothing opens, so login.xml is looked for beside the exe, where there is none.
+    ExpectLayoutFailureMessage(Launch(exe));
+}
+
+TEST_F(SkinFailure, WithoutAPackageTheLoginWindowStaysBlankAndSilent) {
+    std::wstring exe = Variant(L"no-package");
+    ASSERT_TRUE(RemoveResource(exe, L"ZIPRES", 101));
+    ClientProcess& p = Launch(exe);
+    // No layout, no InitWindow: the creation title stays and nothing else appears.
+    HWND login = WaitForWindow(p.Pid(), L"VexaClientFrame", L"VexaClient");
+    ASSERT_NE(login, nullptr);
+    Sleep(500);
+    EXPECT_TRUE(p.Running());
+    EXPECT_TRUE(FindWindows(p.Pid(), L"#32770", nullptr).empty()) << "a message was shown";
+    EXPECT_TRUE(FindWindows(p.Pid(), L"VexaClientFrame", L"VexaWindow", false).empty()) << "an overlay was made";
+    CloseAndExpectExitZero(p, login);
+}
+
+TEST_F(SkinFailure, AMissingPictureDrawsNothingAndSaysNothing) {
+    // The login background is gone: the window comes up all the same.
+    std::wstring exe = Variant(L"no-background");
+    std::vector<PackageEntry> entries;
+    ASSERT_TRUE(ReadPackage(exe, entries));
+    size_t before = entries.size();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const PackageEntry& e) { return e.name == "loginBg.png"; }),
+                  entries.end());
+    ASSERT_EQ(entries.size(), before - 1);
+    ASSERT_TRUE(ReplaceResource(exe, L"ZIPRES", 101, 2052, MakeZip(entries)));
+    ClientProcess& p = Launch(exe);
+    HWND login = WaitForWindow(p.Pid(), L"VexaClientFrame", L"Orvanta");
+    ASSERT_NE(login, nullptr);
+    Sleep(300);
+    EXPECT_TRUE(FindWindows(p.Pid(), L"#32770", nullptr).empty());
+    CloseAndExpectExitZero(p, login);
+}
+
+}  // namespace
