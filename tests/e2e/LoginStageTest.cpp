@@ -191,6 +191,50 @@ TEST_F(LoginStage, TheOverlayRequestsTheLoginPage) {
     CloseAndExpectExitZero(*p_, login_);
 }
 
+// The keyword in a navigation of the login page: that navigation is cancelled and
+// one game window opens, maximized, on the address from its "http://" on.
+TEST_F(LoginStage, KeywordNavigationHandsOffToOneGameWindow) {
+    struct Case {
+        const char* name;
+        const char* prefix;  // before the game page in the login address
+    };
+    // "about:blank#" first: the game window gets the address from its "http://" on.
+    // Bare: the login page is the game page itself, so an uncancelled navigation
+    // would show up as a second request.
+    const Case cases[] = {{"trimmed", "about:blank#"}, {"cancelled", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackListener listener;
+        ASSERT_TRUE(listener.Started());
+        const std::string page = "http://127.0.0.1:" + std::to_string(listener.Port()) + "/play?client=1";
+        std::wstring exe = VariantWithConfig(std::wstring(L"handoff-") + (c.prefix[0] ? L"trim" : L"cancel"),
+                                             ShippedConfigWith("<loginURL value=\"" + std::string(c.prefix) + page + "\" />"));
+        p_ = &Launch(exe);
+        login_ = WaitForWindow(p_->Pid(), L"VexaClientFrame", L"Orvanta");
+        ASSERT_NE(login_, nullptr);
+        HWND game = WaitForWindow(p_->Pid(), L"VexaClientFrame", L"VexaClientFrame", 15000);
+        ASSERT_NE(game, nullptr) << "no game window";
+        ASSERT_TRUE(WaitUntil([&] { return IsZoomed(game) != FALSE; })) << "the game window is not maximized";
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(login_); })) << "the login window is still shown";
+        EXPECT_TRUE(FindWindows(p_->Pid(), L"VexaClientFrame", L"VexaWindow").empty()) << "the overlay is still shown";
+        ASSERT_TRUE(WaitUntil([&] { return !listener.Requests().empty(); }, 15000)) << "the game page was never requested";
+        Sleep(1000);
+        std::vector<std::string> requests = listener.Requests();
+        EXPECT_EQ(requests.size(), 1u) << "the login page's own navigation went ahead";
+        for (const std::string& r : requests) EXPECT_EQ(r.rfind("GET /play?client=1 ", 0), 0u) << r;
+        // Only one game window: every VexaClientFrame window is the login, the overlay or it.
+        EXPECT_EQ(FindWindows(p_->Pid(), L"VexaClientFrame", nullptr, false).size(), 3u);
+
+        PostMessageW(game, WM_CLOSE, 0, 0);
+        HWND box = WaitForWindow(p_->Pid(), L"#32770", L"\u63D0\u793A");
+        ASSERT_NE(box, nullptr) << "closing the game did not ask";
+        PostMessageW(box, WM_COMMAND, IDYES, 0);
+        DWORD code = 1;
+        ASSERT_TRUE(p_->WaitExit(kExitTimeout, &code));
+        EXPECT_EQ(code, 0u);
+    }
+}
+
 // The login layout with its four link buttons declared (they ship commented out).
 std::string LoginLayoutWithLinks(const std::wstring& exe) {
     std::vector<PackageEntry> entries;
