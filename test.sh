@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds all three presets and runs every test: native unit tests, the product
-# file check of the 32-bit exe, the unit tests as a Windows program under wine64,
-# and the end-to-end tests that drive the real client under wine64.
+# Builds all presets and runs every test: native unit tests (also under the address
+# and undefined-behaviour sanitizers), the product file check of the 32-bit exe, the
+# bounded fuzz runs, the unit tests as a Windows program under wine64, and the
+# end-to-end tests that drive the real client under wine64.
 # Ends with "N passed, N failed"; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -11,7 +12,7 @@ RESULTS=$BUILD/test-results
 
 bash tools/setup.sh || { echo "setup failed"; exit 1; }
 
-for preset in native win64 win32; do
+for preset in native win64 win32 asan fuzz; do
   echo "== build $preset"
   if ! { cmake --preset "$preset" >"$BUILD-$preset-configure.log" 2>&1 || { cat "$BUILD-$preset-configure.log"; false; }; } ||
      ! cmake --build --preset "$preset"; then
@@ -62,6 +63,21 @@ run_gtest() {
 
 run_gtest native-unit "$BUILD/native/tests/unit_tests"
 ORVANTA_PRODUCT_EXE="$BUILD/win32/Orvanta.exe" run_gtest product-file "$BUILD/native/tests/product_file_test"
+# The same unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer: any
+# report aborts the program, which counts as a failure.
+run_gtest asan-unit "$BUILD/asan/tests/unit_tests"
+
+# Each fuzz target runs 12 s from seeds made from the shipped files; one count per
+# target, failed on a crash, a sanitizer report, a leak or a time-out.
+echo "== fuzzing"
+bash tests/fuzz/run_fuzzers.sh "$BUILD/fuzz" "$RESULTS/fuzz" 12 | tee "$RESULTS/fuzz.log"
+fz=$(tail -n1 "$RESULTS/fuzz.log")
+if [[ $fz =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+  PASSED=$((PASSED + BASH_REMATCH[1]))
+  FAILED=$((FAILED + BASH_REMATCH[2]))
+else
+  FAILED=$((FAILED + 1))
+fi
 
 # Preview renders of the built package against the committed reference pictures.
 echo "== skinview references"

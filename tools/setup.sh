@@ -11,6 +11,8 @@ PACKAGES=(
   binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine64 xvfb x11-utils imagemagick fonts-wqy-microhei
   python3 python3-pil python3-numpy fonts-linuxlibertine
+  clang-14 libclang-rt-14-dev
+  libbenchmark-dev valgrind
 )
 
 missing=()

@@ -17,6 +17,18 @@ uint32_t Code(wchar_t c) {
     return static_cast<uint32_t>(c) & (sizeof(wchar_t) == 2 ? 0xFFFFu : 0xFFFFFFFFu);
 }
 
+// A count in decimal. By hand rather than through the C library's wide printf,
+// which the Windows runtime would otherwise link in whole for these messages.
+std::wstring Decimal(size_t n) {
+    wchar_t digits[24];
+    size_t i = sizeof digits / sizeof digits[0];
+    do {
+        digits[--i] = static_cast<wchar_t>(L'0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    return std::wstring(digits + i, digits + sizeof digits / sizeof digits[0]);
+}
+
 bool IsSpace(wchar_t c) {
     const uint32_t code = Code(c);
     return code >= 1 && code <= 32;
@@ -317,8 +329,8 @@ private:
             }
         }
         const size_t column = static_cast<size_t>(at - lineStart) + 1;
-        m_error = reason + L" at offset " + std::to_wstring(offset) + L" (line " +
-                  std::to_wstring(line) + L", column " + std::to_wstring(column) + L")";
+        m_error = reason + L" at offset " + Decimal(offset) + L" (line " + Decimal(line) + L", column " +
+                  Decimal(column) + L")";
         return false;
     }
 

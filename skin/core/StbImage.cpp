@@ -36,11 +36,6 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr long long kMaxPixels = 64LL * 1024 * 1024;
 
-struct StbPixels {
-    stbi_uc* data = nullptr;
-    ~StbPixels() { stbi_image_free(data); }
-};
-
 }  // namespace
 
 bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t mask,
@@ -52,14 +47,20 @@ bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t ma
     // buffer exists.
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, len, &width, &height, &channels)) return false;
+    // A BMP stored top-down gives its row count negative here (the decoder flips the
+    // sign itself). INT_MIN has no positive counterpart and is refused as it stands.
+    if (height < 0 && height != INT_MIN) height = -height;
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
     if (static_cast<long long>(width) * height > kMaxPixels) return false;
 
-    StbPixels pixels;
     int w = 0, h = 0;
-    pixels.data = stbi_load_from_memory(bytes, len, &w, &h, &channels, 4);
-    if (!pixels.data || w != width || h != height) return false;
-
-    UiPreparePixels(pixels.data, w, h, hasMask, mask, alphaBackground, out);
+    stbi_uc* pixels = stbi_load_from_memory(bytes, len, &w, &h, &channels, 4);
+    if (!pixels || w != width || h != height) {
+        stbi_image_free(pixels);
+        return false;
+    }
+    // The decoder allocates with malloc (STBI_MALLOC is left as it is), so its
+    // buffer can become the picture's own.
+    UiPrepareDecodedPixels(pixels, w, h, hasMask, mask, alphaBackground, out);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "skin/core/UiControls.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 
 #include "skin/core/UiNumbers.h"
@@ -17,6 +18,19 @@ int Clamp(int v, int lo, int hi) {
     if (v < lo) v = lo;
     if (v > hi) v = hi;
     return v;
+}
+
+// A 64-bit result brought back into the int range.
+int Saturate(int64_t v) {
+    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
+}
+
+// A rectangle from 64-bit sums, each coordinate held within +-kUiFarCoordinate.
+UiRect PlacedRect(int64_t l, int64_t t, int64_t r, int64_t b) {
+    auto c = [](int64_t v) {
+        return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(v, -kUiFarCoordinate), kUiFarCoordinate));
+    };
+    return UiRect{c(l), c(t), c(r), c(b)};
 }
 
 constexpr unsigned kVkReturn = 0x0D;
@@ -46,7 +60,7 @@ void CControlUI::SetText(const wchar_t* text) {
 }
 
 void CControlUI::SetPos(const UiRect& rc) {
-    UiRect r = rc;
+    UiRect r = PlacedRect(rc.left, rc.top, rc.right, rc.bottom);
     if (r.right < r.left) r.right = r.left;
     if (r.bottom < r.top) r.bottom = r.top;
     if (r == m_rcItem) return;
@@ -135,8 +149,8 @@ void CControlUI::SetAttribute(const wchar_t* name, const wchar_t* value) {
     } else if (Is(name, L"pos")) {
         UiRect r = UiReadRect(value);
         SetFixedXY(UiSize{r.left >= 0 ? r.left : r.right, r.top >= 0 ? r.top : r.bottom});
-        SetFixedWidth(r.right - r.left);
-        SetFixedHeight(r.bottom - r.top);
+        SetFixedWidth(Saturate(int64_t{r.right} - r.left));
+        SetFixedHeight(Saturate(int64_t{r.bottom} - r.top));
     } else if (Is(name, L"float")) {
         SetFloat(UiReadBool(value));
     } else if (Is(name, L"width")) {
@@ -246,24 +260,25 @@ void CContainerUI::SetPos(const UiRect& rc) {
 }
 
 void CContainerUI::SetFloatPos(CControlUI* child, const UiRect& p) {
-    const int x = child->GetFixedX(), y = child->GetFixedY();
-    const int w = child->GetFixedWidth(), h = child->GetFixedHeight();
-    UiRect r;
+    // Sums in 64 bits: fixed positions and sizes may be anything a layout wrote.
+    const int64_t x = child->GetFixedX(), y = child->GetFixedY();
+    const int64_t w = child->GetFixedWidth(), h = child->GetFixedHeight();
+    int64_t left, top, right, bottom;
     if (x >= 0) {
-        r.left = p.left + x;
-        r.right = r.left + w;
+        left = p.left + x;
+        right = left + w;
     } else {
-        r.right = p.right + x;
-        r.left = r.right - w;
+        right = p.right + x;
+        left = right - w;
     }
     if (y >= 0) {
-        r.top = p.top + y;
-        r.bottom = r.top + h;
+        top = p.top + y;
+        bottom = top + h;
     } else {
-        r.bottom = p.bottom + y;
-        r.top = r.bottom - h;
+        bottom = p.bottom + y;
+        top = bottom - h;
     }
-    child->SetPos(r);
+    child->SetPos(PlacedRect(left, top, right, bottom));
 }
 
 void CContainerUI::StackChildren(const UiRect& rc, bool vertical) {
@@ -303,7 +318,7 @@ void CContainerUI::StackChildren(const UiRect& rc, bool vertical) {
     long long remaining = along;
     long long remainingFixed = fixedTotal;
     int adjustableSeen = 0;
-    int pos = vertical ? rc.top : rc.left;
+    int64_t pos = vertical ? rc.top : rc.left;
     for (const Item& item : stacked) {
         CControlUI* c = item.control;
         long long size;
@@ -321,9 +336,9 @@ void CContainerUI::StackChildren(const UiRect& rc, bool vertical) {
         cross = std::max(0, cross);
         cross = vertical ? Clamp(cross, c->GetMinWidth(), c->GetMaxWidth())
                          : Clamp(cross, c->GetMinHeight(), c->GetMaxHeight());
-        const int s = static_cast<int>(size);
-        if (vertical) c->SetPos(UiRect{rc.left, pos, rc.left + cross, pos + s});
-        else c->SetPos(UiRect{pos, rc.top, pos + s, rc.top + cross});
+        const int64_t s = size;
+        if (vertical) c->SetPos(PlacedRect(rc.left, pos, int64_t{rc.left} + cross, pos + s));
+        else c->SetPos(PlacedRect(pos, rc.top, pos + s, int64_t{rc.top} + cross));
         pos += s;
         remaining -= size;
     }
@@ -415,19 +430,17 @@ void CLabelUI::SetAttribute(const wchar_t* name, const wchar_t* value) {
 
 UiSize CLabelUI::EstimateSize(UiSize available) {
     UiSize s = CControlUI::EstimateSize(available);
-    if (s.cy == 0 && m_manager) s.cy = m_manager->GetFontHeight(m_font) + 4;
+    if (s.cy == 0 && m_manager) s.cy = Saturate(int64_t{m_manager->GetFontHeight(m_font)} + 4);
     return s;
 }
 
 void CLabelUI::PaintText(UiBitmap& target, const UiRect& paint) {
-    if (m_text.empty() || !m_manager) return;
-    IUiTextRenderer* renderer = m_manager->GetTextRenderer();
-    if (!renderer) return;
+    if (m_text.empty() || !m_manager || !m_manager->GetTextRenderer()) return;
     const UiWindowSettings& s = m_manager->Settings();
     uint32_t color = m_enabled ? m_textColor : m_disabledTextColor;
     if (color == 0) color = m_enabled ? s.defaultTextColor : s.defaultDisabledTextColor;
-    renderer->DrawText(target, paint, m_rcItem, m_text, color & 0x00FFFFFF, m_font,
-                       m_textStyle | UI_DT_NOPREFIX | UI_DT_SINGLELINE);
+    m_manager->DrawText(target, paint, m_rcItem, m_text, color & 0x00FFFFFF, m_font,
+                        m_textStyle | UI_DT_NOPREFIX | UI_DT_SINGLELINE);
 }
 
 // ---- CButtonUI ------------------------------------------------------------------------

@@ -43,6 +43,10 @@ struct UiEvent {
     unsigned key = 0;  // virtual-key code for KeyDown
 };
 
+// Placed rectangles keep every coordinate within +-kUiFarCoordinate, whatever numbers
+// a layout holds, so a width, a height or the sum of two coordinates always fits an int.
+constexpr int32_t kUiFarCoordinate = 1 << 29;
+
 inline bool UiPtInRect(const UiRect& rc, int x, int y) {
     return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;
 }

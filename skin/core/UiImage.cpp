@@ -140,32 +140,216 @@ UiImageDesc UiParseImageDescription(const wchar_t* text) {
 // ---------------------------------------------------------------------------
 // Preparation
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "pixel preparation reads RGBA bytes as little-endian words"
+#endif
+
+namespace {
+
+// Clear and opaque stretches shorter than this are left to the per-pixel blend:
+// below it a separate copy costs more than it saves.
+constexpr int32_t kMinRun = 16;
+// Rows are classified in blocks of this many pixels (the last one may be shorter).
+constexpr int32_t kRunBlock = 8;
+
+// Classifies blocks of a row into runs: the AND of a block's pixels has alpha 255
+// only when all of them do, the OR is zero only when all of them are.
+struct RowRunBuilder {
+    UiRowRuns& out;
+    size_t rowFirst;
+
+    explicit RowRunBuilder(UiRowRuns& runs) : out(runs), rowFirst(runs.runs.size()) {
+        out.first.push_back(static_cast<uint32_t>(rowFirst));
+    }
+    void Block(int32_t end, uint32_t all, uint32_t any) {
+        const UiRowRuns::Kind kind =
+            any == 0 ? UiRowRuns::kClear : (all >= 0xFF000000u ? UiRowRuns::kOpaque : UiRowRuns::kMixed);
+        if (out.runs.size() > rowFirst && out.runs.back().kind == kind) out.runs.back().end = end;
+        else out.runs.push_back(UiRowRuns::Run{end, kind});
+    }
+    // Short clear and opaque runs become mixed, joining their neighbours.
+    void Finish() {
+        size_t w = rowFirst;
+        int32_t start = 0;
+        for (size_t i = rowFirst; i < out.runs.size(); ++i) {
+            UiRowRuns::Run run = out.runs[i];
+            if (run.kind != UiRowRuns::kMixed && run.end - start < kMinRun) run.kind = UiRowRuns::kMixed;
+            start = run.end;
+            if (w > rowFirst && out.runs[w - 1].kind == run.kind) out.runs[w - 1].end = run.end;
+            else out.runs[w++] = run;
+        }
+        out.runs.resize(w);
+    }
+};
+
+// One straight RGBA pixel premultiplied (truncating) and, when kMasked, cleared
+// when its whole 0xAARRGGBB value equals the mask.
+template <bool kMasked>
+inline uint32_t PreparePixel(const uint8_t* src, uint32_t mask, uint32_t& alphas, bool& hit) {
+    // One load for the four bytes: on the little-endian machines we build for the
+    // word is 0xAABBGGRR, and an opaque pixel only needs red and blue swapped.
+    uint32_t v;
+    std::memcpy(&v, src, sizeof v);
+    const uint32_t a = v >> 24;
+    alphas &= a;
+    uint32_t pixel;
+    if (a == 255) {
+        pixel = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+    } else {
+        // Without further branches (edges and shadows mix alphas unpredictably):
+        // red and blue in the two 16-bit lanes of one word, each times alpha, and
+        // (x + 1 + (x >> 8)) >> 8, which is x / 255 truncated for every x up to
+        // 255 * 255.
+        uint32_t rb = (v & 0x00FF00FFu) * a;
+        uint32_t g = ((v >> 8) & 0xFFu) * a;
+        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        g = (g + 1 + (g >> 8)) >> 8;
+        pixel = (a << 24) | ((rb & 0xFFu) << 16) | (g << 8) | (rb >> 16);
+    }
+    if (kMasked) {
+        const bool match = pixel == mask;
+        hit |= match;
+        pixel = match ? 0 : pixel;
+    }
+    return pixel;
+}
+
+// One row of straight RGBA bytes into premultiplied pixels, with its runs.
+// `alphaAnd` collects the AND of every alpha, `masked` whether the mask matched.
+template <bool kMasked>
+void PrepareRow(const uint8_t* src, uint32_t* dst, int32_t width, uint32_t mask, uint32_t& alphaAnd,
+                bool& masked, UiRowRuns& runs) {
+    uint32_t alphas = 0xFF;
+    bool hit = false;
+    RowRunBuilder builder(runs);
+    for (int32_t x = 0; x < width; x += kRunBlock) {
+        const int32_t end = std::min(x + kRunBlock, width);
+        if (end - x == kRunBlock) {
+            // Most blocks of a picture are opaque throughout, or transparent: told by
+            // one AND and one OR of the eight source words. Opaque pixels only need
+            // red and blue swapped.
+            uint32_t v[kRunBlock];
+            std::memcpy(v, src + 4 * x, sizeof v);
+            uint32_t alpha = 0xFFFFFFFFu, anyAlpha = 0;
+            for (uint32_t w : v) {
+                alpha &= w;
+                anyAlpha |= w;
+            }
+            if ((anyAlpha >> 24) == 0) {
+                // Fully transparent throughout (window shadows, cut-out corners):
+                // every pixel premultiplies to zero.
+                std::memset(dst + x, 0, sizeof v);
+                if (kMasked && mask == 0) hit = true;
+                alphas = 0;
+                builder.Block(end, 0, 0);
+                continue;
+            }
+            if ((alpha >> 24) == 255) {
+                uint32_t any = 0;
+                bool blockHit = false;
+                for (int32_t i = 0; i < kRunBlock; ++i) {
+                    uint32_t p = (v[i] & 0xFF00FF00u) | ((v[i] >> 16) & 0xFFu) | ((v[i] & 0xFFu) << 16);
+                    if (kMasked) {
+                        const bool match = p == mask;
+                        blockHit |= match;
+                        p = match ? 0 : p;
+                    }
+                    dst[x + i] = p;
+                    any |= p;
+                }
+                hit |= blockHit;
+                builder.Block(end, blockHit ? 0u : 0xFFFFFFFFu, any);
+                continue;
+            }
+        }
+        uint32_t all = 0xFFFFFFFFu, any = 0;
+        for (int32_t i = x; i < end; ++i) {
+            const uint32_t p = PreparePixel<kMasked>(src + 4 * i, mask, alphas, hit);
+            dst[i] = p;
+            all &= p;
+            any |= p;
+        }
+        builder.Block(end, all, any);
+    }
+    builder.Finish();
+    alphaAnd &= alphas;
+    masked |= hit;
+}
+
+}  // namespace
+
+void UiFindRowRuns(const UiBitmap& bitmap, UiRowRuns& out) {
+    out.first.clear();
+    out.runs.clear();
+    out.premultiplied = false;
+    if (bitmap.IsEmpty()) return;
+    out.first.reserve(static_cast<size_t>(bitmap.height) + 1);
+    bool premultiplied = true;
+    for (int32_t y = 0; y < bitmap.height; ++y) {
+        const uint32_t* row = bitmap.Row(y);
+        RowRunBuilder builder(out);
+        for (int32_t x = 0; x < bitmap.width; x += kRunBlock) {
+            const int32_t end = std::min(x + kRunBlock, bitmap.width);
+            uint32_t all = 0xFFFFFFFFu, any = 0;
+            for (int32_t i = x; i < end; ++i) {
+                const uint32_t p = row[i], a = p >> 24;
+                premultiplied =
+                    premultiplied && ((p >> 16) & 0xFFu) <= a && ((p >> 8) & 0xFFu) <= a && (p & 0xFFu) <= a;
+                all &= row[i];
+                any |= row[i];
+            }
+            builder.Block(end, all, any);
+        }
+        builder.Finish();
+    }
+    out.first.push_back(static_cast<uint32_t>(out.runs.size()));
+    out.premultiplied = premultiplied;
+}
+
+namespace {
+
+// Prepares `height` rows of `width` straight RGBA pixels from `rgba` into `out`'s
+// bitmap, already sized. The two may be the same memory: each pixel is read
+// before its slot is written.
+void PrepareRows(const uint8_t* rgba, int32_t width, int32_t height, bool hasMask, uint32_t mask,
+                 bool alphaBackground, UiPreparedImage& out) {
+    out.mask = mask;
+    out.runs.first.clear();
+    out.runs.runs.clear();
+    out.runs.premultiplied = true;  // every channel times alpha / 255 is at most alpha
+    uint32_t alphaAnd = 0xFF;
+    bool masked = false;
+    if (!out.bitmap.IsEmpty()) {
+        out.runs.first.reserve(static_cast<size_t>(height) + 1);
+        const size_t stride = static_cast<size_t>(width) * 4;
+        for (int32_t y = 0; y < height; ++y) {
+            uint32_t* row = out.bitmap.Row(y);
+            const uint8_t* src = rgba + static_cast<size_t>(y) * stride;
+            if (hasMask) PrepareRow<true>(src, row, width, mask, alphaAnd, masked, out.runs);
+            else PrepareRow<false>(src, row, width, mask, alphaAnd, masked, out.runs);
+        }
+        out.runs.first.push_back(static_cast<uint32_t>(out.runs.runs.size()));
+    }
+    out.hasAlpha = alphaBackground || alphaAnd != 0xFF || masked;
+}
+
+}  // namespace
+
 void UiPreparePixels(const uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask,
                      bool alphaBackground, UiPreparedImage& out) {
     const bool valid = rgba && width > 0 && height > 0;
-    out.bitmap.Resize(valid ? width : 0, valid ? height : 0);
-    out.mask = mask;
-    bool hasAlpha = alphaBackground;
-    const size_t count = out.bitmap.pixels.size();
-    uint32_t* dst = out.bitmap.pixels.data();
-    const uint8_t* src = rgba;
-    for (size_t i = 0; i < count; ++i, src += 4) {
-        uint32_t r = src[0], g = src[1], b = src[2];
-        const uint32_t a = src[3];
-        if (a < 255) {
-            r = r * a / 255;
-            g = g * a / 255;
-            b = b * a / 255;
-            hasAlpha = true;
-        }
-        uint32_t pixel = UiArgb(a, r, g, b);
-        if (hasMask && pixel == mask) {
-            pixel = 0;
-            hasAlpha = true;
-        }
-        dst[i] = pixel;
-    }
-    out.hasAlpha = hasAlpha;
+    out.bitmap.Allocate(valid ? width : 0, valid ? height : 0);
+    PrepareRows(rgba, width, height, hasMask, mask, alphaBackground, out);
+}
+
+void UiPrepareDecodedPixels(uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask,
+                            bool alphaBackground, UiPreparedImage& out) {
+    const bool valid = rgba && width > 0 && height > 0;
+    out.bitmap.width = valid ? width : 0;
+    out.bitmap.height = valid ? height : 0;
+    out.bitmap.pixels.adopt(rgba, valid ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0);
+    // Four bytes a pixel either way: each pixel becomes its prepared value in place.
+    PrepareRows(rgba, width, height, hasMask, mask, alphaBackground, out);
 }
 
 // ---------------------------------------------------------------------------
@@ -218,11 +402,15 @@ inline uint32_t ScalePixel(uint32_t p, uint32_t fade) {
     return Div255Lanes((p & kLanes) * fade) | (Div255Lanes(((p >> 8) & kLanes) * fade) << 8);
 }
 
-// Premultiplied source-over.
+// Premultiplied source-over. With a valid premultiplied source (no colour above
+// its alpha) no channel can pass 255, so kClamp = false gives the same pixels
+// without the saturation.
+template <bool kClamp = true>
 inline uint32_t Over(uint32_t s, uint32_t d) {
     const uint32_t k = 255 - (s >> 24);
     const uint32_t lo = (s & kLanes) + Div255Lanes((d & kLanes) * k);
     const uint32_t hi = ((s >> 8) & kLanes) + Div255Lanes(((d >> 8) & kLanes) * k);
+    if (!kClamp) return lo | (hi << 8);
     return SaturateLanes(lo) | (SaturateLanes(hi) << 8);
 }
 
@@ -429,32 +617,142 @@ void CopyCell(UiBitmap& target, const UiRect& r, const UiBitmap& src, const Axis
     }
 }
 
-// Blends one cell into the rows and columns of `r` (already clipped).
-void BlendCell(UiBitmap& target, const UiRect& r, const UiBitmap& src, const Axis& ax,
+// Source-over of one pixel at full opacity: opaque pixels are copied, fully
+// transparent ones leave the destination alone, and over a transparent (cleared)
+// destination the rule gives the source pixel itself.
+template <bool kClamp>
+inline void BlendPixel(uint32_t p, uint32_t& d) {
+    if (p >= 0xFF000000u || d == 0) d = p;
+    else if (p != 0) d = Over<kClamp>(p, d);
+}
+
+// One destination row of `un` pixels at full opacity, pixel by pixel; source pixel
+// k is s[k] (xmap null) or srow[xmap[k]]. True when every pixel was opaque, so the
+// row is now exactly the sampled source. kClamp as for Over.
+template <bool kClamp = true>
+bool BlendRowPixels(uint32_t* drow, const uint32_t* srow, const int32_t* xmap, int32_t sx0, size_t un) {
+    uint32_t all = 0xFFFFFFFFu;
+    if (!xmap) {
+        const uint32_t* s = srow + sx0;
+        for (size_t k = 0; k < un; ++k) {
+            all &= s[k];
+            BlendPixel<kClamp>(s[k], drow[k]);
+        }
+    } else {
+        for (size_t k = 0; k < un; ++k) {
+            const uint32_t p = srow[xmap[k]];
+            all &= p;
+            BlendPixel<kClamp>(p, drow[k]);
+        }
+    }
+    return all >= 0xFF000000u;
+}
+
+// Where the destination pixels of a stretched row start sampling each source
+// column: for column s0 + j, the first k with xmap[k] >= s0 + j (un when none).
+struct ColumnStarts {
+    int32_t s0 = 0;
+    std::vector<uint32_t> first;  // slen + 1 entries
+
+    void Build(const int32_t* xmap, size_t un, int32_t sourceLeft, int32_t slen) {
+        s0 = sourceLeft;
+        first.assign(static_cast<size_t>(slen) + 1, static_cast<uint32_t>(un));
+        size_t k = 0;
+        for (int32_t j = 0; j <= slen; ++j) {
+            while (k < un && xmap[k] < s0 + j) ++k;
+            first[static_cast<size_t>(j)] = static_cast<uint32_t>(k);
+        }
+    }
+    // One past the last destination pixel sampling a column before `end`.
+    size_t Before(int32_t end) const {
+        if (end <= s0) return 0;
+        const size_t j = static_cast<size_t>(end - s0);
+        return j < first.size() ? first[j] : first.back();
+    }
+};
+
+// The same row guided by the source row's runs (`xmap`, when given, must not
+// decrease, and `starts` describes it): opaque runs are copied, clear runs
+// skipped, mixed runs blended (without clamping when the picture is validly
+// premultiplied).
+bool BlendRowRuns(uint32_t* drow, const uint32_t* srow, const UiRowRuns::Run* run,
+                  const UiRowRuns::Run* runEnd, const int32_t* xmap, const ColumnStarts* starts, int32_t sx0,
+                  size_t un, bool premultiplied) {
+    bool opaque = true;
+    size_t k = 0;
+    for (; run != runEnd && k < un; ++run) {
+        // Destination pixels [k, kEnd) sample this run.
+        size_t kEnd = k;
+        if (!xmap) {
+            if (run->end <= sx0 + static_cast<int32_t>(k)) continue;
+            kEnd = std::min(un, static_cast<size_t>(run->end - sx0));
+        } else {
+            kEnd = std::min(un, starts->Before(run->end));
+            if (kEnd <= k) continue;
+        }
+        const size_t n = kEnd - k;
+        switch (run->kind) {
+        case UiRowRuns::kOpaque:
+            if (!xmap) {
+                std::memcpy(drow + k, srow + sx0 + k, n * sizeof(uint32_t));
+            } else {
+                for (size_t i = k; i < kEnd; ++i) drow[i] = srow[xmap[i]];
+            }
+            break;
+        case UiRowRuns::kClear:
+            opaque = false;
+            break;
+        default: {
+            const int32_t* map = xmap ? xmap + k : nullptr;
+            const int32_t x0 = sx0 + static_cast<int32_t>(k);
+            const bool all = premultiplied ? BlendRowPixels<false>(drow + k, srow, map, x0, n)
+                                           : BlendRowPixels<true>(drow + k, srow, map, x0, n);
+            opaque = all && opaque;
+            break;
+        }
+        }
+        k = kEnd;
+    }
+    return opaque;
+}
+
+// Blends one cell into the rows and columns of `r` (already clipped). `runs`, when
+// not null, describes `src`.
+void BlendCell(UiBitmap& target, const UiRect& r, const UiBitmap& src, const UiRowRuns* runs, const Axis& ax,
                const Axis& ay, uint32_t fade) {
     const size_t un = static_cast<size_t>(r.Width());
     const bool identity = !ax.tile && ax.slen == ax.dlen;
     std::vector<int32_t> xmap;
     if (!identity) BuildNearestMap(ax, r.left, r.right, xmap);
+    const int32_t* map = identity ? nullptr : xmap.data();
     const int32_t sx0 = ax.Nearest(r.left);
+    // Tiled columns wrap round, so the runs (which need columns in order) are not used.
+    const bool useRuns = runs && !ax.tile;
+    ColumnStarts starts;
+    if (useRuns && !identity) starts.Build(xmap.data(), un, ax.s0, ax.slen);
 
+    // A destination row whose every pixel was opaque now holds just the sampled
+    // source row, whatever was under it: a later row sampling the same source row
+    // (most rows of an enlargement) is a copy of it.
+    int32_t opaqueSource = -1;
+    const uint32_t* opaqueRow = nullptr;
     for (int32_t y = r.top; y < r.bottom; ++y) {
-        const uint32_t* srow = src.Row(ay.Nearest(y));
+        const int32_t sy = ay.Nearest(y);
+        const uint32_t* srow = src.Row(sy);
         uint32_t* drow = target.Row(y) + r.left;
         if (fade == 255) {
-            if (identity) {
-                const uint32_t* s = srow + sx0;
-                for (size_t k = 0; k < un; ++k) {
-                    const uint32_t p = s[k];
-                    if (p >= 0xFF000000u) drow[k] = p;        // opaque: plain copy
-                    else if (p != 0) drow[k] = Over(p, drow[k]);  // transparent: skipped
-                }
-            } else {
-                for (size_t k = 0; k < un; ++k) {
-                    const uint32_t p = srow[xmap[k]];
-                    if (p >= 0xFF000000u) drow[k] = p;
-                    else if (p != 0) drow[k] = Over(p, drow[k]);
-                }
+            if (sy == opaqueSource) {
+                std::memcpy(drow, opaqueRow, un * sizeof(uint32_t));
+                continue;
+            }
+            const bool opaque =
+                useRuns ? BlendRowRuns(drow, srow, runs->runs.data() + runs->first[static_cast<size_t>(sy)],
+                                       runs->runs.data() + runs->first[static_cast<size_t>(sy) + 1], map, &starts,
+                                       sx0, un, runs->premultiplied)
+                        : BlendRowPixels(drow, srow, map, sx0, un);
+            if (opaque) {
+                opaqueSource = sy;
+                opaqueRow = drow;
             }
         } else {
             // Constant opacity: every pixel goes through the full rule, without
@@ -471,10 +769,46 @@ void BlendCell(UiBitmap& target, const UiRect& r, const UiBitmap& src, const Axi
     }
 }
 
+// One cell over a transparent destination: source-over onto nothing leaves the
+// (faded) source pixel itself, so every pixel is written without reading the
+// target, and a row sampling the same source row as an earlier one is its copy.
+void ReplaceCell(UiBitmap& target, const UiRect& r, const UiBitmap& src, const Axis& ax, const Axis& ay,
+                 uint32_t fade) {
+    const size_t un = static_cast<size_t>(r.Width());
+    const bool identity = !ax.tile && ax.slen == ax.dlen;
+    std::vector<int32_t> xmap;
+    if (!identity) BuildNearestMap(ax, r.left, r.right, xmap);
+    const int32_t sx0 = ax.Nearest(r.left);
+    int32_t lastSource = -1;
+    const uint32_t* lastRow = nullptr;
+    for (int32_t y = r.top; y < r.bottom; ++y) {
+        const int32_t sy = ay.Nearest(y);
+        uint32_t* drow = target.Row(y) + r.left;
+        if (sy == lastSource) {
+            std::memcpy(drow, lastRow, un * sizeof(uint32_t));
+            continue;
+        }
+        const uint32_t* srow = src.Row(sy);
+        if (identity && fade == 255) {
+            std::memcpy(drow, srow + sx0, un * sizeof(uint32_t));
+        } else if (identity) {
+            for (size_t k = 0; k < un; ++k) drow[k] = ScalePixel(srow[sx0 + static_cast<int32_t>(k)], fade);
+        } else if (fade == 255) {
+            for (size_t k = 0; k < un; ++k) drow[k] = srow[xmap[k]];
+        } else {
+            for (size_t k = 0; k < un; ++k) drow[k] = ScalePixel(srow[xmap[k]], fade);
+        }
+        lastSource = sy;
+        lastRow = drow;
+    }
+}
+
 // Draws source rectangle `s` of `src` over destination `d`, each axis stretched or
 // tiled, clipped to `clip` and the target.
-void DrawCell(UiBitmap& target, const UiRect& d, const UiBitmap& src, UiRect s,
-              const UiRect& clip, bool opaque, uint32_t fade, bool xTile, bool yTile) {
+// With `replace` the pixels under the cell count as transparent and are not read:
+// each becomes what the blend would make of its source pixel over nothing.
+void DrawCell(UiBitmap& target, const UiRect& d, const UiBitmap& src, const UiRowRuns* runs, UiRect s,
+              const UiRect& clip, bool opaque, uint32_t fade, bool xTile, bool yTile, bool replace = false) {
     if (d.IsEmpty() || fade == 0) return;
     // Far-out geometry (from absurd layout numbers) is not drawn; within these
     // bounds every width and product below fits its type.
@@ -487,8 +821,10 @@ void DrawCell(UiBitmap& target, const UiRect& d, const UiBitmap& src, UiRect s,
     const Axis ay{d.top, d.Height(), s.top, s.Height(), yTile};
     if (opaque) {
         CopyCell(target, r, src, ax, ay);
+    } else if (replace) {
+        ReplaceCell(target, r, src, ax, ay, fade);
     } else {
-        BlendCell(target, r, src, ax, ay, fade);
+        BlendCell(target, r, src, runs, ax, ay, fade);
     }
 }
 
@@ -496,12 +832,13 @@ void DrawCell(UiBitmap& target, const UiRect& d, const UiBitmap& src, UiRect s,
 
 void UiStretchCopy(UiBitmap& target, const UiRect& d, const UiBitmap& src, const UiRect& s,
                    const UiRect& clip) {
-    DrawCell(target, d, src, s, clip, true, 255, false, false);
+    DrawCell(target, d, src, nullptr, s, clip, true, 255, false, false);
 }
 
 void UiStretchBlend(UiBitmap& target, const UiRect& d, const UiBitmap& src, const UiRect& s,
-                    const UiRect& clip, uint8_t fade) {
-    DrawCell(target, d, src, s, clip, false, fade, false, false);
+                    const UiRect& clip, uint8_t fade, const UiRowRuns* runs) {
+    if (runs && !runs->Describes(src)) runs = nullptr;
+    DrawCell(target, d, src, runs, s, clip, false, fade, false, false);
 }
 
 void UiFillRect(UiBitmap& target, const UiRect& r, uint32_t premultipliedColor,
@@ -519,10 +856,29 @@ void UiFillRect(UiBitmap& target, const UiRect& r, uint32_t premultipliedColor,
     }
 }
 
-void UiDrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint,
-                 const UiPreparedImage& image, const UiImageDesc& desc) {
-    const UiBitmap& pic = image.bitmap;
-    if (pic.IsEmpty() || target.IsEmpty() || desc.fade == 0) return;
+namespace {
+
+// One cell of an image: destination, source, and whether each axis tiles.
+struct Cell {
+    UiRect d;
+    UiRect s;
+    bool xTile;
+    bool yTile;
+};
+
+// Where an image goes: the clip and its cells in drawing order.
+struct ImagePlan {
+    UiRect clip;
+    UiRect dest;
+    bool nineGrid = false;
+    Cell cells[9];
+    int count = 0;
+};
+
+// The geometry of UiDrawImage; false when nothing is drawn at all.
+bool PlanImage(const UiBitmap& target, const UiRect& control, const UiRect& paint, const UiBitmap& pic,
+               const UiImageDesc& desc, ImagePlan& plan) {
+    if (pic.IsEmpty() || target.IsEmpty() || desc.fade == 0) return false;
 
     using I = int64_t;
     UiRect dest = ClampedRect(control.left, control.top, control.right, control.bottom);
@@ -531,9 +887,9 @@ void UiDrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint,
                            std::min(I{control.left} + desc.dest.right, I{control.right}),
                            std::min(I{control.top} + desc.dest.bottom, I{control.bottom}));
     }
-    if (UiIntersect(dest, control).IsEmpty() || UiIntersect(dest, paint).IsEmpty()) return;
+    if (UiIntersect(dest, control).IsEmpty() || UiIntersect(dest, paint).IsEmpty()) return false;
     const UiRect clip = UiIntersect(UiIntersect(control, paint), BoundsOf(target));
-    if (clip.IsEmpty()) return;
+    if (clip.IsEmpty()) return false;
 
     UiRect src = desc.source;
     if (src == UiRect{}) src = BoundsOf(pic);
@@ -541,21 +897,23 @@ void UiDrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint,
     src.top = std::max(src.top, 0);
     src.right = std::min(src.right, pic.width);
     src.bottom = std::min(src.bottom, pic.height);
-    if (src.IsEmpty()) return;
+    if (src.IsEmpty()) return false;
 
-    const bool opaque = !image.hasAlpha && desc.fade == 255;
-    const uint32_t fade = desc.fade;
-    auto cell = [&](const UiRect& d, const UiRect& s, bool xTile, bool yTile) {
-        DrawCell(target, d, pic, s, clip, opaque, fade, xTile, yTile);
+    plan.clip = clip;
+    plan.dest = dest;
+    plan.count = 0;
+    auto cell = [&plan](const UiRect& d, const UiRect& s, bool xTile, bool yTile) {
+        plan.cells[plan.count++] = Cell{d, s, xTile, yTile};
     };
 
     const int32_t l = std::max(desc.corner.left, 0);
     const int32_t t = std::max(desc.corner.top, 0);
     const int32_t r = std::max(desc.corner.right, 0);
     const int32_t b = std::max(desc.corner.bottom, 0);
-    if (l == 0 && t == 0 && r == 0 && b == 0) {
+    plan.nineGrid = l > 0 || t > 0 || r > 0 || b > 0;
+    if (!plan.nineGrid) {
         cell(dest, src, desc.xtiled, desc.ytiled);
-        return;
+        return true;
     }
 
     // Cells in 64-bit arithmetic: s.* and d.* are promoted before the margins are
@@ -601,4 +959,55 @@ void UiDrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint,
         cell(ClampedRect(d.right - r, d.bottom - b, d.right, d.bottom),
              ClampedRect(s.right - r, s.bottom - b, s.right, s.bottom), false, false);
     }
+    return true;
+}
+
+bool Contains(const UiRect& outer, const UiRect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+}  // namespace
+
+void UiDrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint,
+                 const UiPreparedImage& image, const UiImageDesc& desc) {
+    const UiBitmap& pic = image.bitmap;
+    ImagePlan plan;
+    if (!PlanImage(target, control, paint, pic, desc, plan)) return;
+    const bool opaque = !image.hasAlpha && desc.fade == 255;
+    const UiRowRuns* runs = image.runs.Describes(pic) ? &image.runs : nullptr;
+    for (int i = 0; i < plan.count; ++i) {
+        const Cell& c = plan.cells[i];
+        DrawCell(target, c.d, pic, runs, c.s, plan.clip, opaque, desc.fade, c.xTile, c.yTile);
+    }
+}
+
+bool UiCoverImage(UiBitmap& target, const UiRect& control, const UiRect& paint, const UiPreparedImage& image,
+                  const UiImageDesc& desc) {
+    const UiBitmap& pic = image.bitmap;
+    ImagePlan plan;
+    if (!PlanImage(target, control, paint, pic, desc, plan)) return false;
+    // Every pixel of the area must be drawn...
+    const UiRect area = UiIntersect(paint, BoundsOf(target));
+    if (area.IsEmpty() || plan.clip != area || !Contains(plan.dest, area)) return false;
+    if (plan.nineGrid) {
+        // ...by exactly one cell: no hole, and margins that fit the destination
+        // (otherwise cells overlap and the later ones blend over the earlier).
+        if (desc.hole) return false;
+        const Cell& centre = plan.cells[0];
+        if (centre.d.left < plan.dest.left || centre.d.right > plan.dest.right || centre.d.top < plan.dest.top ||
+            centre.d.bottom > plan.dest.bottom || centre.d.right < centre.d.left || centre.d.bottom < centre.d.top)
+            return false;
+    }
+    // ...and every cell that shows in the area needs source pixels to show.
+    for (int i = 0; i < plan.count; ++i) {
+        const Cell& c = plan.cells[i];
+        if (!UiIntersect(c.d, area).IsEmpty() && UiIntersect(c.s, BoundsOf(pic)).IsEmpty()) return false;
+    }
+    const bool opaque = !image.hasAlpha && desc.fade == 255;
+    for (int i = 0; i < plan.count; ++i) {
+        const Cell& c = plan.cells[i];
+        DrawCell(target, c.d, pic, nullptr, c.s, plan.clip, opaque, desc.fade, c.xTile, c.yTile, true);
+    }
+    return true;
 }

@@ -104,10 +104,26 @@ void CUiWindowCore::Paint(UiBitmap& target, const UiRect& paint) {
     LayoutIfNeeded();
     UiRect area = UiIntersect(paint, UiRect{0, 0, target.width, target.height});
     if (area.IsEmpty()) return;
-    for (int y = area.top; y < area.bottom; ++y) {
-        std::fill(target.Row(y) + area.left, target.Row(y) + area.right, 0u);
-    }
+    // Most windows start with a background picture over the whole area: drawn
+    // first, it takes the place of the clearing (which would be a second pass
+    // over every pixel of the frame). Anything else clears first.
+    m_clearTarget = &target;
+    m_clearArea = area;
     if (m_root && m_root->IsVisible()) m_root->DoPaint(target, area);
+    FinishClear();
+}
+
+void CUiWindowCore::FinishClear() {
+    if (!m_clearTarget) return;
+    UiBitmap& target = *m_clearTarget;
+    m_clearTarget = nullptr;
+    const UiRect& a = m_clearArea;
+    if (a.left == 0 && a.right == target.width) {
+        std::fill(target.Row(a.top), target.Row(a.top) + static_cast<size_t>(a.Height()) * static_cast<size_t>(a.right),
+                  0u);
+        return;
+    }
+    for (int y = a.top; y < a.bottom; ++y) std::fill(target.Row(y) + a.left, target.Row(y) + a.right, 0u);
 }
 
 bool CUiWindowCore::AddImage(const CDuiString& name, UiBitmap bitmap, bool hasAlpha) {
@@ -116,6 +132,7 @@ bool CUiWindowCore::AddImage(const CDuiString& name, UiBitmap bitmap, bool hasAl
     auto img = std::make_unique<UiPreparedImage>();
     img->bitmap = std::move(bitmap);
     img->hasAlpha = hasAlpha;
+    UiFindRowRuns(img->bitmap, img->runs);
     m_images.emplace(name, std::move(img));
     return true;
 }
@@ -134,14 +151,38 @@ const UiPreparedImage* CUiWindowCore::GetImage(const CDuiString& name, const CDu
     return m_images.emplace(name, std::move(img)).first->second.get();
 }
 
+const UiImageDesc& CUiWindowCore::ParsedDescription(const CDuiString& description) {
+    auto it = m_descriptions.find(description);
+    if (it != m_descriptions.end()) return it->second;
+    // A window has a few dozen descriptions; one that keeps making new ones (text
+    // built at run time) just starts the cache again rather than growing it.
+    if (m_descriptions.size() >= 256) m_descriptions.clear();
+    return m_descriptions.emplace(description, UiParseImageDescription(description.c_str())).first->second;
+}
+
 bool CUiWindowCore::DrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint,
                               const CDuiString& description) {
-    UiImageDesc desc = UiParseImageDescription(description.c_str());
+    const UiImageDesc& desc = ParsedDescription(description);
     if (desc.name.empty()) return false;
     const UiPreparedImage* img = GetImage(desc.name, desc.resType, desc.hasMask, desc.mask);
     if (!img) return false;
+    if (m_clearTarget == &target) {
+        // The first drawing of a paint: a picture over all of the area needs no clearing.
+        if (paint == m_clearArea && UiCoverImage(target, control, paint, *img, desc)) {
+            m_clearTarget = nullptr;
+            return true;
+        }
+        FinishClear();
+    }
     UiDrawImage(target, control, paint, *img, desc);
     return true;
+}
+
+void CUiWindowCore::DrawText(UiBitmap& target, const UiRect& clip, const UiRect& rc, const CDuiString& text,
+                             uint32_t rgb, int fontIndex, unsigned style) {
+    if (!m_text) return;
+    if (m_clearTarget == &target) FinishClear();
+    m_text->DrawText(target, clip, rc, text, rgb, fontIndex, style);
 }
 
 int CUiWindowCore::GetFontHeight(int fontIndex) const {

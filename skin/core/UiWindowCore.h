@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "UiBitmap.h"
@@ -95,7 +97,9 @@ public:
     // The area to repaint, emptied.
     UiRect TakeInvalidRect();
     // Places if needed, then paints `paint` of the tree into `target` (which is
-    // client-sized): the area is cleared to transparent first.
+    // client-sized): the area is cleared to transparent first. Controls draw into
+    // the target only through DrawImage and DrawText below: the clearing waits for
+    // the first of them, and a picture covering the whole area replaces it.
     void Paint(UiBitmap& target, const UiRect& paint);
 
     // Image registry: first registration of a name wins; an empty bitmap is refused.
@@ -104,6 +108,9 @@ public:
     // missing or undecodable (tried again next time).
     const UiPreparedImage* GetImage(const CDuiString& name, const CDuiString& resType, bool hasMask, uint32_t mask);
     bool DrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint, const CDuiString& description);
+    // Text through the text renderer (nothing without one).
+    void DrawText(UiBitmap& target, const UiRect& clip, const UiRect& rc, const CDuiString& text, uint32_t rgb,
+                  int fontIndex, unsigned style);
 
     void SetTextRenderer(IUiTextRenderer* renderer) { m_text = renderer; }
     IUiTextRenderer* GetTextRenderer() const { return m_text; }
@@ -152,6 +159,16 @@ private:
     UiSize m_clientSize;
     bool m_updateNeeded = true;
     UiRect m_invalid;
+    // While painting: the target whose area still waits to be cleared (null when done).
+    UiBitmap* m_clearTarget = nullptr;
+    UiRect m_clearArea;
+    void FinishClear();
+    // Image descriptions as parsed, by their text: a repaint draws the same few again.
+    struct DescriptionHash {
+        size_t operator()(const CDuiString& s) const { return std::hash<std::wstring>()(s); }
+    };
+    std::unordered_map<CDuiString, UiImageDesc, DescriptionHash> m_descriptions;
+    const UiImageDesc& ParsedDescription(const CDuiString& description);
     std::map<CDuiString, std::unique_ptr<UiPreparedImage>> m_images;
     IUiTextRenderer* m_text = nullptr;
     IUiPictureSource* m_pictures = nullptr;

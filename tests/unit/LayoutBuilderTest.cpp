@@ -685,6 +685,14 @@ TEST(LayoutReader, PosAndSizeAttributesApplyInFileOrder) {
         {"width=\"6\" height=\"4\" pos=\"10,10,5,5\"", 10, 10, 6, 4},  // negative size leaves the old one
         {"width=\"6\" width=\"-3\"", 0, 0, 6, 0},                       // negative width ignored
         {"width=\"6\" width=\"0\"", 0, 0, 0, 0},                        // 0: no longer fixed
+        // Missing numbers read as 0: a size that comes out negative is ignored.
+        {"pos=\"5,6\"", 5, 6, 0, 0},
+        {"pos=\"\"", 0, 0, 0, 0},
+        // Sizes from numbers at the ends of the int range saturate instead of wrapping
+        // (the first found by fuzzing: "-2147483648-1" reads as -2147483648,1,0,0).
+        {"pos=\"-2147483648-1\"", 0, 1, INT32_MAX, 0},
+        {"pos=\"-2147483648,-2147483648,2147483647,2147483647\"", INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+        {"width=\"6\" pos=\"2147483647,0,-2147483648,9\"", INT32_MAX, 0, 6, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attrs);

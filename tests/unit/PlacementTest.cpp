@@ -259,6 +259,39 @@ std::vector<LayoutCase> LayoutCases() {
                      50,
                      20,
                      {{L"l", {0, 0, 40, 20}}, {L"v", {40, 0, 50, 20}}}});
+    // Numbers at the ends of the int range: placed coordinates stay within
+    // +-kUiFarCoordinate (2^29), so no width or sum of placement overflows.
+    constexpr int kFar = kUiFarCoordinate;
+    cases.push_back({"floating controls with absurd positions and sizes are held within reach",
+                     "<Window><Container>"
+                     "<Button name=\"wide\" float=\"true\" pos=\"-2147483648,-2147483648,2147483647,2147483647\"/>"
+                     "<Button name=\"short\" float=\"true\" pos=\"-2147483648-1\"/>"
+                     "<Button name=\"left\" float=\"true\" pos=\"-2147483648,-2147483648,-2147483648,-2147483648\"/>"
+                     "<Button name=\"big\" float=\"true\" pos=\"3,4,8,9\" width=\"2147483647\" "
+                     "height=\"2147483647\" maxwidth=\"2147483647\"/>"
+                     "</Container></Window>",
+                     40,
+                     30,
+                     {{L"wide", {kFar, kFar, kFar, kFar}},
+                      {L"short", {0, 1, kFar, 1}},
+                      {L"left", {-kFar, -kFar, -kFar, -kFar}},
+                      {L"big", {3, 4, kFar, kFar}}}});
+    cases.push_back({"stacked children far past the int range end at the far coordinate",
+                     "<Window><HorizontalLayout>"
+                     "<Control name=\"a\" width=\"2147483647\" maxwidth=\"2147483647\"/>"
+                     "<Control name=\"b\" width=\"2147483647\" maxwidth=\"2147483647\" height=\"2147483647\" "
+                     "maxheight=\"2147483647\"/>"
+                     "<Control name=\"c\"/>"
+                     "</HorizontalLayout></Window>",
+                     40,
+                     30,
+                     {{L"a", {0, 0, kFar, 30}}, {L"b", {kFar, 0, kFar, kFar}}, {L"c", {kFar, 0, kFar, 30}}}});
+    cases.push_back({"a font of the largest size asks for the most a label may have",
+                     "<Window><Font name=\"A\" size=\"2147483647\" default=\"true\"/><VerticalLayout>"
+                     "<Label name=\"l\"/><Label name=\"m\" maxheight=\"2147483647\"/></VerticalLayout></Window>",
+                     50,
+                     100,
+                     {{L"l", {0, 0, 50, 9999}}, {L"m", {0, 9999, 50, kFar}}}});
     return cases;
 }
 

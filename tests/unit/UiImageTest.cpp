@@ -146,10 +146,11 @@ std::vector<uint8_t> MakePng(uint32_t width, uint32_t height, uint8_t colorType,
     return png;
 }
 
-// An uncompressed 8-bit palette BMP, stored bottom-up as such files usually are.
+// An uncompressed 8-bit palette BMP, stored bottom-up as such files usually are, or
+// top-down (a negative height in the header) when asked.
 // rows[y] lists the palette indices of picture row y (top row first).
 std::vector<uint8_t> MakePaletteBmp(const std::vector<std::vector<uint8_t>>& rows,
-                                    const std::vector<uint32_t>& paletteRgb) {
+                                    const std::vector<uint32_t>& paletteRgb, bool topDown = false) {
     const uint32_t width = static_cast<uint32_t>(rows[0].size());
     const uint32_t height = static_cast<uint32_t>(rows.size());
     const uint32_t stride = (width + 3) & ~3u;
@@ -161,7 +162,7 @@ std::vector<uint8_t> MakePaletteBmp(const std::vector<std::vector<uint8_t>>& row
     PutLe32(bmp, offset);
     PutLe32(bmp, 40);
     PutLe32(bmp, width);
-    PutLe32(bmp, height);  // positive: bottom-up
+    PutLe32(bmp, topDown ? 0u - height : height);  // positive: bottom-up
     PutLe16(bmp, 1);
     PutLe16(bmp, 8);
     PutLe32(bmp, 0);  // no compression
@@ -176,7 +177,8 @@ std::vector<uint8_t> MakePaletteBmp(const std::vector<std::vector<uint8_t>>& row
         bmp.push_back(static_cast<uint8_t>(rgb >> 16));  // red
         bmp.push_back(0);
     }
-    for (uint32_t y = height; y-- > 0;) {
+    for (uint32_t i = 0; i < height; ++i) {
+        const uint32_t y = topDown ? i : height - 1 - i;
         for (uint32_t x = 0; x < stride; ++x) bmp.push_back(x < width ? rows[y][x] : 0);
     }
     EXPECT_EQ(bmp.size(), fileSize);
@@ -254,6 +256,31 @@ TEST(UiParseImageDescription, FollowsTheStoppingRules) {
     cases.push_back({L"file='a.png' mask", Desc(L"a.png")});
     cases.push_back({L"file=a.png", Desc(L"file=a.png")});
     cases.push_back({L"file='a.png", Desc(L"file='a.png")});
+    {
+        // An unterminated value ends the description: items before it stand, its own
+        // numbers are not read.
+        UiImageDesc d = Desc(L"a.png");
+        d.corner = UiRect{1, 1, 1, 1};
+        cases.push_back({L"file='a.png' corner='1,1,1,1' dest='1,2,3,4", d});
+        cases.push_back({L"file='a.png' corner='1,1,1,1' restype='", d});
+        // A missing closing quote makes the next opening one close the value.
+        UiImageDesc shifted = Desc(L"restype='PNG file='a.png' corner='1,1,1,1'");
+        shifted.resType = L"PNG file=";
+        cases.push_back({L"restype='PNG file='a.png' corner='1,1,1,1'", shifted});
+    }
+    {
+        // Rectangles with missing numbers: what is missing reads as 0.
+        UiImageDesc d = Desc(L"a.png");
+        d.source = UiRect{1, 2, 0, 0};
+        d.corner = UiRect{3, 0, 0, 0};
+        d.dest = UiRect{5, 0, 7, 0};
+        d.hasDest = true;
+        cases.push_back({L"file='a.png' source='1,2' corner='3' dest='5,,7'", d});
+        d.source = UiRect{0, 0, 0, 0};
+        d.corner = UiRect{0, 0, 0, 0};
+        d.dest = UiRect{0, 0, 0, 0};
+        cases.push_back({L"file='a.png' source=',' corner='x,y' dest=','", d});
+    }
     {
         // An empty value is passed over: the name stays the whole text.
         const wchar_t* text = L"file='' mask='#FF00FF00'";
@@ -383,18 +410,20 @@ TEST(UiPrepareImage, RgbPngIsOpaqueUnlessTheWindowHasAnAlphaBackground) {
     }
 }
 
-TEST(UiPrepareImage, DecodesBottomUpPaletteBmp) {
+TEST(UiPrepareImage, DecodesBottomUpAndTopDownPaletteBmp) {
     const std::vector<uint32_t> palette = {0xFFFFFF, 0x102030, 0xFF00FF, 0x000000};
     const std::vector<std::vector<uint8_t>> rows = {{1, 0, 3}, {2, 2, 1}};  // width 3: padded rows
-    const std::vector<uint8_t> bmp = MakePaletteBmp(rows, palette);
     struct Case {
+        bool topDown;
         bool hasMask;
         uint32_t mask;
         bool hasAlpha;
     };
-    for (const Case& c : {Case{false, 0, false}, Case{true, 0xFFFFFFFF, true},
-                          Case{true, 0xFFFF00FF, true}, Case{true, 0xFF123456, false}}) {
-        SCOPED_TRACE("mask " + Hex(c.mask));
+    for (const Case& c : {Case{false, false, 0, false}, Case{false, true, 0xFFFFFFFF, true},
+                          Case{false, true, 0xFFFF00FF, true}, Case{false, true, 0xFF123456, false},
+                          Case{true, false, 0, false}, Case{true, true, 0xFFFF00FF, true}}) {
+        SCOPED_TRACE(std::string(c.topDown ? "top-down" : "bottom-up") + ", mask " + Hex(c.mask));
+        const std::vector<uint8_t> bmp = MakePaletteBmp(rows, palette, c.topDown);
         UiPreparedImage img;
         ASSERT_TRUE(UiPrepareImage(bmp.data(), bmp.size(), c.hasMask, c.mask, false, img));
         ASSERT_EQ(img.bitmap.width, 3);
@@ -488,6 +517,32 @@ TEST(UiPrepareImage, RefusesHugePicturesBeforeDecoding) {
     UiPreparedImage img;
     EXPECT_FALSE(UiPrepareImage(png.data(), png.size(), false, 0, false, img));
     EXPECT_TRUE(img.bitmap.IsEmpty());
+
+    // BMP headers claiming huge sizes over a one-pixel body: refused from the header,
+    // including the row count whose magnitude has no int (top-down -2147483648).
+    struct BmpCase {
+        const char* what;
+        uint32_t width, height;  // as written in the header
+    };
+    const BmpCase bmpCases[] = {
+        {"100000 x 100000", 100000, 100000},
+        {"16385 wide", 16385, 1},
+        {"16385 high, top-down", 1, 0u - 16385u},
+        {"-2147483648 rows", 1, 0x80000000u},
+        {"4294967295 wide", 0xFFFFFFFFu, 1},
+        {"no rows", 1, 0},
+    };
+    for (const BmpCase& c : bmpCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bmp = MakePaletteBmp({{1}}, {0x102030, 0x405060});
+        for (int i = 0; i < 4; ++i) {
+            bmp[18 + i] = static_cast<uint8_t>(c.width >> (8 * i));
+            bmp[22 + i] = static_cast<uint8_t>(c.height >> (8 * i));
+        }
+        UiPreparedImage bmpImage;
+        EXPECT_FALSE(UiPrepareImage(bmp.data(), bmp.size(), false, 0, false, bmpImage));
+        EXPECT_TRUE(bmpImage.bitmap.IsEmpty());
+    }
 }
 
 // ---------------------------------------------------------------------------

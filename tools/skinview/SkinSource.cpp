@@ -8,6 +8,13 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t ma
     out.clear();
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
+    // A regular file's size is known: one buffer of that size, rather than one
+    // that is copied again each time it grows (a package is half a megabyte).
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+        static_cast<unsigned long long>(st.st_size) <= maxSize) {
+        out.reserve(static_cast<size_t>(st.st_size));
+    }
     bool ok = true;
     uint8_t chunk[65536];
     size_t n;
