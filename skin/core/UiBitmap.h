@@ -24,15 +24,17 @@ public:
         m_size = other.m_size;
         std::memcpy(m_data, other.m_data, m_size * sizeof(uint32_t));
     }
-    UiPixelStore(UiPixelStore&& other) noexcept : m_data(other.m_data), m_size(other.m_size) {
+    UiPixelStore(UiPixelStore&& other) noexcept
+        : m_data(other.m_data), m_size(other.m_size), m_borrowed(other.m_borrowed) {
         other.m_data = nullptr;
         other.m_size = 0;
+        other.m_borrowed = false;
     }
     UiPixelStore& operator=(UiPixelStore other) noexcept {
         swap(other);
         return *this;
     }
-    ~UiPixelStore() { std::free(m_data); }
+    ~UiPixelStore() { Release(); }
     void swap(UiPixelStore& other) noexcept {
         uint32_t* d = m_data;
         m_data = other.m_data;
@@ -40,6 +42,17 @@ public:
         const size_t n = m_size;
         m_size = other.m_size;
         other.m_size = n;
+        const bool b = m_borrowed;
+        m_borrowed = other.m_borrowed;
+        other.m_borrowed = b;
+    }
+    // Uses memory that belongs to someone else (a window's DIB section) without
+    // taking it over: the store never frees it. The owner keeps it alive.
+    void borrow(uint32_t* data, size_t count) {
+        Release();
+        m_data = count ? data : nullptr;
+        m_size = m_data ? count : 0;
+        m_borrowed = m_data != nullptr;
     }
 
     // `count` pixels, each `value`.
@@ -50,7 +63,7 @@ public:
             if (count > SIZE_MAX / sizeof(uint32_t)) throw std::bad_alloc();
             void* p = count ? std::calloc(count, sizeof(uint32_t)) : nullptr;
             if (count && !p) throw std::bad_alloc();
-            std::free(m_data);
+            Release();
             m_data = static_cast<uint32_t*>(p);
             m_size = count;
             return;
@@ -64,7 +77,7 @@ public:
     // Takes over `block` (from malloc) holding `count` pixels; with a count of 0
     // the block is freed and the store is empty.
     void adopt(void* block, size_t count) {
-        std::free(m_data);
+        Release();
         m_data = count ? static_cast<uint32_t*>(block) : nullptr;
         m_size = m_data ? count : 0;
         if (!count) std::free(block);
@@ -90,15 +103,22 @@ private:
         return static_cast<uint32_t*>(p);
     }
     void Reset(size_t count) {
-        if (count == m_size) return;
+        if (count == m_size && !m_borrowed) return;
         uint32_t* p = count ? Allocate(count) : nullptr;
-        std::free(m_data);
+        Release();
         m_data = p;
         m_size = count;
+    }
+    void Release() {
+        if (!m_borrowed) std::free(m_data);
+        m_data = nullptr;
+        m_size = 0;
+        m_borrowed = false;
     }
 
     uint32_t* m_data = nullptr;
     size_t m_size = 0;
+    bool m_borrowed = false;
 };
 
 struct UiBitmap {
@@ -113,6 +133,13 @@ struct UiBitmap {
         width = w > 0 ? w : 0;
         height = h > 0 ? h : 0;
         pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
+    }
+    // Paints straight into someone else's pixels (w x h, top-down), which must
+    // outlive this use.
+    void Borrow(uint32_t* data, int w, int h) {
+        width = w > 0 ? w : 0;
+        height = h > 0 ? h : 0;
+        pixels.borrow(data, static_cast<size_t>(width) * static_cast<size_t>(height));
     }
     // The same size with the pixel values left unset, for a bitmap written whole next.
     void Allocate(int w, int h) {

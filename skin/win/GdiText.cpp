@@ -15,15 +15,15 @@ LOGFONTW DefaultGuiFont() {
     return lf;
 }
 
-HFONT MakeFont(const UiFontSpec& spec) {
+HFONT MakeFont(const UiFontSpec& font) {
     LOGFONTW lf = DefaultGuiFont();
-    size_t n = std::min<size_t>(spec.face.size(), LF_FACESIZE - 1);
-    std::wmemcpy(lf.lfFaceName, spec.face.c_str(), n);
+    size_t n = std::min<size_t>(font.face.size(), LF_FACESIZE - 1);
+    std::wmemcpy(lf.lfFaceName, font.face.c_str(), n);
     lf.lfFaceName[n] = L'\0';
-    lf.lfHeight = -spec.size;
-    if (spec.bold) lf.lfWeight += FW_BOLD;
-    if (spec.italic) lf.lfItalic = TRUE;
-    if (spec.underline) lf.lfUnderline = TRUE;
+    lf.lfHeight = -font.size;
+    if (font.bold) lf.lfWeight += FW_BOLD;
+    if (font.italic) lf.lfItalic = TRUE;
+    if (font.underline) lf.lfUnderline = TRUE;
     return ::CreateFontIndirectW(&lf);
 }
 

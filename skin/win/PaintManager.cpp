@@ -206,10 +206,6 @@ void CPaintManagerUI::OnCoreChange(void* ctx, const UiRect* rc) {
 
 bool CPaintManagerUI::EnsureSurface(int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    if (m_buffer.width != width || m_buffer.height != height) {
-        m_buffer.Resize(width, height);
-        m_core.InvalidateAll();
-    }
     if (m_dib && m_dibWidth == width && m_dibHeight == height) return true;
     if (!m_memDC) {
         m_memDC = ::CreateCompatibleDC(nullptr);
@@ -224,6 +220,8 @@ bool CPaintManagerUI::EnsureSurface(int width, int height) {
     void* bits = nullptr;
     HBITMAP dib = ::CreateDIBSection(m_memDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!dib) return false;
+    // The core paints straight into the DIB: one frame in memory, no copy per paint.
+    m_buffer.Borrow(static_cast<uint32_t*>(bits), width, height);
     HGDIOBJ old = ::SelectObject(m_memDC, dib);
     if (m_dib) ::DeleteObject(m_dib);
     else m_oldBitmap = old;
@@ -231,19 +229,13 @@ bool CPaintManagerUI::EnsureSurface(int width, int height) {
     m_dibBits = static_cast<uint32_t*>(bits);
     m_dibWidth = width;
     m_dibHeight = height;
+    m_core.InvalidateAll();
     return true;
 }
 
 void CPaintManagerUI::Render(const UiRect& area) {
-    // Paint the core's bitmap, then copy the changed rows into the DIB.
+    ::GdiFlush();  // GDI may still be writing to the DIB
     m_core.Paint(m_buffer, area);
-    UiRect a = UiIntersect(area, UiRect{0, 0, m_buffer.width, m_buffer.height});
-    if (a.IsEmpty()) return;
-    ::GdiFlush();
-    for (int y = a.top; y < a.bottom; ++y) {
-        std::memcpy(m_dibBits + static_cast<size_t>(y) * m_dibWidth + a.left, m_buffer.Row(y) + a.left,
-                    static_cast<size_t>(a.Width()) * sizeof(uint32_t));
-    }
 }
 
 void CPaintManagerUI::PresentLayered(const UiRect& dirty) {

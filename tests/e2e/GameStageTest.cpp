@@ -264,7 +264,11 @@ TEST_F(GameStage, RestoreAndMaximizeSwapInTheirPlace) {
         ASSERT_TRUE(IsZoomed(game_)) << "a click beside the button restored";
         // Its top-left pixel restores to the first size, centred.
         ClickClient(game_, b.left, b.top);
-        ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(game_); })) << "not restored";
+        // The maximized flag goes before the window has moved: wait for both.
+        ASSERT_TRUE(WaitUntil([&] {
+            RECT r = Rect(game_);
+            return !IsZoomed(game_) && r.right - r.left != wa.right - wa.left;
+        })) << "not restored";
         // Back to the first size, 1286 x 768, centred on the work area as it was made.
         RECT rc = Rect(game_);
         EXPECT_EQ(rc.right - rc.left, 1286);
