@@ -2,17 +2,13 @@
 
 #include <vector>
 
+#include "skin/win/SkinResources.h"
+
 namespace {
 
 // Reads `bitmap` as `width` x `height` 32-bit pixels, top row first.
 bool ReadPixels(HBITMAP bitmap, int width, int height, std::vector<uint32_t>& pixels) {
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;  // negative: top-down rows
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = Dib32Info(width, height);
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     HDC dc = ::CreateCompatibleDC(nullptr);
     if (!dc) return false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "skin/win/SkinResources.h"
+
 namespace {
 
 LOGFONTW DefaultGuiFont() {
@@ -71,12 +73,7 @@ void CGdiTextRenderer::DrawText(UiBitmap& target, const UiRect& clip, const UiRe
     const int w = area.Width(), h = area.Height();
 
     // White text on black in a scratch bitmap gives the coverage of every pixel.
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = Dib32Info(w, h);
     void* bits = nullptr;
     HBITMAP bmp = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bmp) return;

@@ -5,7 +5,6 @@
 
 #include "skin/win/GdiText.h"
 #include "skin/win/SkinResources.h"
-#include "skin/win/WebBrowser.h"
 
 namespace {
 
@@ -119,6 +118,12 @@ bool CPaintManagerUI::TranslateMessage(const MSG* msg) {
     return false;
 }
 
+CPaintManagerUI* CPaintManagerUI::FromWindow(HWND hwnd) {
+    for (CPaintManagerUI* pm : Managers())
+        if (hwnd && pm->m_hWnd == hwnd) return pm;
+    return nullptr;
+}
+
 void CPaintManagerUI::Init(HWND hwnd) {
     m_hWnd = hwnd;
     m_core.SetNativeWindow(hwnd);
@@ -165,16 +170,6 @@ bool CPaintManagerUI::TranslateAccelerator(MSG* msg) {
     std::vector<ITranslateAccelerator*> list = m_accelerators;
     for (ITranslateAccelerator* a : list)
         if (a->TranslateAccelerator(msg)) return true;
-    // Hosted pages of this window get their own shortcuts (each checks that the key
-    // is aimed at its page).
-    std::vector<CWinWebBrowserUI*> browsers;
-    if (CControlUI* root = m_core.GetRoot()) {
-        root->ForEach([](CControlUI* c, void* ctx) {
-            if (auto* b = dynamic_cast<CWinWebBrowserUI*>(c)) static_cast<std::vector<CWinWebBrowserUI*>*>(ctx)->push_back(b);
-        }, &browsers);
-    }
-    for (CWinWebBrowserUI* b : browsers)
-        if (b->TranslateAccelerator(msg)) return true;
     return false;
 }
 
@@ -211,12 +206,7 @@ bool CPaintManagerUI::EnsureSurface(int width, int height) {
         m_memDC = ::CreateCompatibleDC(nullptr);
         if (!m_memDC) return false;
     }
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;  // top-down, like the core's bitmap
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = Dib32Info(width, height);
     void* bits = nullptr;
     HBITMAP dib = ::CreateDIBSection(m_memDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!dib) return false;

@@ -69,6 +69,9 @@ public:
     // first of our windows (in creation order) on its chain of parents and owners.
     static bool TranslateMessage(const MSG* msg);
 
+    // The manager bound to a native window, or null.
+    static CPaintManagerUI* FromWindow(HWND hwnd);
+
     // Binds this manager to its native window.
     void Init(HWND hwnd);
     HWND GetPaintWindow() const { return m_hWnd; }

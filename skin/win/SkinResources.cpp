@@ -14,16 +14,34 @@ CZipPackage* g_package = nullptr;
 
 }  // namespace
 
+bool LoadResourceBytes(HMODULE module, LPCWSTR type, UINT id, const uint8_t** data, DWORD* size) {
+    HRSRC res = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
+    HGLOBAL global = res ? ::LoadResource(module, res) : nullptr;
+    const void* bytes = global ? ::LockResource(global) : nullptr;
+    const DWORD n = res ? ::SizeofResource(module, res) : 0;
+    if (!bytes || n == 0) return false;
+    *data = static_cast<const uint8_t*>(bytes);
+    *size = n;
+    return true;
+}
+
+BITMAPINFO Dib32Info(int width, int height) {
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;  // negative: rows top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    return bi;
+}
+
 SkinPackageState OpenSkinPackage(UINT resourceId) {
     if (!g_packageBuffer) {
-        HINSTANCE module = CPaintManagerUI::GetResourceDll();
-        HRSRC res = ::FindResourceW(module, MAKEINTRESOURCEW(resourceId), L"ZIPRES");
-        if (!res) return SkinPackageState::Missing;
-        HGLOBAL global = ::LoadResource(module, res);
-        DWORD size = ::SizeofResource(module, res);
-        const void* data = global ? ::LockResource(global) : nullptr;
-        if (!data || size == 0) return SkinPackageState::Missing;
-        const auto* bytes = static_cast<const uint8_t*>(data);
+        const uint8_t* bytes = nullptr;
+        DWORD size = 0;
+        if (!LoadResourceBytes(CPaintManagerUI::GetResourceDll(), L"ZIPRES", resourceId, &bytes, &size))
+            return SkinPackageState::Missing;
         g_packageBuffer = new std::vector<uint8_t>(bytes, bytes + size);
         g_package = new CZipPackage();
     }
@@ -72,13 +90,12 @@ bool CSkinPictureSource::LoadPicture(const CDuiString& name, const CDuiString& r
     if (!resType.empty()) {
         // Resource pictures are named by their decimal id.
         if (name.empty() || !std::iswdigit(name[0])) return false;
-        HINSTANCE module = CPaintManagerUI::GetResourceDll();
-        HRSRC res = ::FindResourceW(module, MAKEINTRESOURCEW(_wtoi(name.c_str())), resType.c_str());
-        HGLOBAL global = res ? ::LoadResource(module, res) : nullptr;
-        const void* data = global ? ::LockResource(global) : nullptr;
-        DWORD size = res ? ::SizeofResource(module, res) : 0;
-        if (!data || size == 0) return false;
-        bytes.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+        const uint8_t* data = nullptr;
+        DWORD size = 0;
+        if (!LoadResourceBytes(CPaintManagerUI::GetResourceDll(), resType.c_str(), static_cast<UINT>(_wtoi(name.c_str())),
+                               &data, &size))
+            return false;
+        bytes.assign(data, data + size);
         return true;
     }
     if (const CZipPackage* pkg = GetSkinPackage()) {

@@ -474,10 +474,17 @@ bool CWinWebBrowserUI::DoCreateControl() {
             m_eventPoint.Reset();
         }
     }
+    // The page's own shortcuts: keys for our window's chain reach us through its manager.
+    m_keyManager = CPaintManagerUI::FromWindow(m_ownerWindow);
+    if (m_keyManager) m_keyManager->AddTranslateAccelerator(this);
     return true;
 }
 
 void CWinWebBrowserUI::ReleaseControl() {
+    if (m_keyManager) {
+        m_keyManager->RemoveTranslateAccelerator(this);
+        m_keyManager = nullptr;
+    }
     // Take everything out of the members first: a call below may come back into
     // this control (a site callback, an event) and must find it empty.
     ComPtr<IConnectionPoint> point = std::move(m_eventPoint);

@@ -11,6 +11,7 @@
 #include "skin/core/UiControls.h"
 #include "skin/core/UiTypes.h"
 #include "skin/win/ComPtr.h"
+#include "skin/win/PaintManager.h"
 
 // What a window implements to hear from its browser. Every operation does
 // nothing by default. Arguments are passed on as the browser gave them; the
@@ -38,7 +39,7 @@ public:
 class CWinBrowserSite;
 class CWinBrowserEventSink;
 
-class CWinWebBrowserUI : public CWebBrowserUI {
+class CWinWebBrowserUI : public CWebBrowserUI, public ITranslateAccelerator {
 public:
     CWinWebBrowserUI();
     ~CWinWebBrowserUI() override;
@@ -50,8 +51,9 @@ public:
     IWebBrowser2* GetWebBrowser2() override;
 
     // Offers a key message aimed at the page (its window or one below it) to the
-    // browser; true when the browser used it and it must not be dispatched.
-    bool TranslateAccelerator(MSG* msg);
+    // browser; true when the browser used it and it must not be dispatched. The
+    // control registers for this with its window's manager once it hosts a page.
+    bool TranslateAccelerator(MSG* msg) override;
 
     // The browser's in-place window, or null.
     HWND GetHostWindow() const;
@@ -76,6 +78,7 @@ private:
     ComPtr<IConnectionPoint> m_eventPoint;
     DWORD m_eventCookie = 0;
     HWND m_ownerWindow = nullptr;             // the window the object is active in
+    CPaintManagerUI* m_keyManager = nullptr;  // where we are registered for keys
     CWinBrowserSite* m_site = nullptr;        // one reference, ours
     CWinBrowserEventSink* m_sink = nullptr;   // one reference, ours
 };
