@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cwchar>
+#include <exception>
 
 #include "app/Brand.h"
 #include "app/ClientConfig.h"
@@ -61,20 +62,31 @@ HANDLE CreateSingleInstanceMutex(const wchar_t* name, bool* alreadyRunning) {
 
 namespace {
 
+// EXCEPTION_EXECUTE_HANDLER: the system ends the process at once, with the
+// exception's code as its exit code, and starts no debugger and no report.
 LONG WINAPI SilentExceptionFilter(EXCEPTION_POINTERS*) {
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
 void SilentAbort(int) {
-    // No run-time message box and no fault report: just end.
-    ::TerminateProcess(::GetCurrentProcess(), 3);
+    EndProcessSilently();
 }
 
 }  // namespace
 
+void EndProcessSilently() {
+    // Straight to the kernel: no run-time message, no atexit work in a broken process.
+    ::TerminateProcess(::GetCurrentProcess(), kExitAbnormalEnd);
+    std::_Exit(kExitAbnormalEnd);  // not reached
+}
+
 void InstallCrashHandling() {
+    // msvcrt's abort writes "abnormal program termination" before it raises SIGABRT,
+    // and for a GUI program "writes" means a message box. To the error stream, which
+    // a GUI program does not have, it is written nowhere.
+    _set_error_mode(_OUT_TO_STDERR);
     std::signal(SIGABRT, SilentAbort);
-    ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    std::set_terminate(EndProcessSilently);
     ::SetUnhandledExceptionFilter(SilentExceptionFilter);
 }
 

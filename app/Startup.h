@@ -19,8 +19,16 @@ bool MakeShortcutPath(const wchar_t* desktop, std::wstring& path);
 // instance holds it. The handle (possibly null) is closed at shutdown.
 HANDLE CreateSingleInstanceMutex(const wchar_t* name, bool* alreadyRunning);
 
-// For the rest of the run an unhandled exception or abort ends the process at
-// once and silently.
+// Exit code of a run ended by abort() or std::terminate(): the run time's own code
+// for abort. An exception nothing handles ends the process with the exception's
+// code instead (0xC0000005 for an access violation).
+constexpr unsigned kExitAbnormalEnd = 3;
+
+// For the rest of the run an unhandled exception, abort() or std::terminate() ends
+// the process at once and silently: no message box, no debugger, no error report.
+// Nothing process-wide is changed that programs the client starts would inherit.
 void InstallCrashHandling();
+// Ends the process at once with kExitAbnormalEnd.
+[[noreturn]] void EndProcessSilently();
 
 int RunClient(HINSTANCE instance);

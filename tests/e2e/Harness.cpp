@@ -75,6 +75,10 @@ std::vector<Captured> CaptureResources(const std::wstring& exe) {
 
 }  // namespace
 
+std::wstring BesideDriver(const wchar_t* name) {
+    return ModuleDir() + L"\\" + name;
+}
+
 std::wstring ClientExe() {
     std::wstring fromEnv = EnvVar(L"ORVANTA_EXE");
     if (!fromEnv.empty()) return fromEnv;
@@ -113,14 +117,18 @@ ClientProcess::~ClientProcess() {
     Kill();
 }
 
-bool ClientProcess::Start(const std::wstring& exe) {
+bool ClientProcess::Start(const std::wstring& exe, const std::wstring& arguments, const std::wstring& environment) {
     Kill();
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
     std::wstring cmd = L"\"" + exe + L"\"";
+    if (!arguments.empty()) cmd += L" " + arguments;
     std::wstring dir = exe.substr(0, exe.find_last_of(L"\\/"));
-    if (!CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi))
+    std::wstring env = environment;
+    void* block = env.empty() ? nullptr : &env[0];
+    if (!CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT, block, dir.c_str(),
+                        &si, &pi))
         return false;
     CloseHandle(pi.hThread);
     process_ = pi.hProcess;

@@ -14,6 +14,8 @@ namespace e2e {
 
 // The client build under test: ORVANTA_EXE, or Orvanta.exe one folder above the driver.
 std::wstring ClientExe();
+// A file in the driver's own folder (the test programs built with it).
+std::wstring BesideDriver(const wchar_t* name);
 // A fresh scratch folder for this test (removed again by ScratchCleanup).
 std::wstring ScratchDir(const std::wstring& name);
 void RemoveTree(const std::wstring& dir);
@@ -26,7 +28,9 @@ public:
     ClientProcess(const ClientProcess&) = delete;
     ClientProcess& operator=(const ClientProcess&) = delete;
 
-    bool Start(const std::wstring& exe);
+    // `environment`: a whole environment block ("A=1\0B=2\0\0"); empty inherits ours.
+    bool Start(const std::wstring& exe, const std::wstring& arguments = std::wstring(),
+               const std::wstring& environment = std::wstring());
     bool Running() const;
     // Waits for the process to end; false on time-out.
     bool WaitExit(DWORD timeoutMs, DWORD* exitCode = nullptr);
