@@ -139,30 +139,41 @@ TEST_F(ButtonInput, PressPushesAndCapturesAndReleaseInsideClicksOnce) {
 TEST_F(ButtonInput, WhileCapturedPushedFollowsThePointer) {
     core.OnMouseMove(20, 10);
     core.OnButtonDown(20, 10, false);
+    // Holding the capture changes only what pushed means: hot still follows the
+    // pointer, for the captured button and for the one the pointer is over.
     struct Step {
         int x, y;
-        bool pushed;
+        bool pushed;  // a
+        bool aHot, bHot;
     };
     const Step steps[] = {
-        {25, 12, true},  {30, 10, false},  // onto the label
-        {55, 10, false},                   // onto another button
-        {5, 10, false},  {-5, -5, false},  // outside the window
-        {10, 5, true},                     // back in at the top-left pixel
-        {10, 15, false}, {29, 14, true},
+        {25, 12, true, true, false},   {30, 10, false, false, false},  // onto the label
+        {55, 10, false, false, true},                                  // onto another button
+        {5, 10, false, false, false},  {-5, -5, false, false, false},  // outside the window
+        {10, 5, true, true, false},                                    // back in at the top-left pixel
+        {10, 15, false, false, false}, {29, 14, true, true, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "(" << s.x << ", " << s.y << ")");
         core.OnMouseMove(s.x, s.y);
         EXPECT_EQ(s.pushed, HasAny(a, UISTATE_PUSHED));
+        EXPECT_EQ(s.aHot, HasAny(a, UISTATE_HOT));
+        EXPECT_EQ(s.bHot, HasAny(b, UISTATE_HOT));
         EXPECT_TRUE(Has(a, UISTATE_CAPTURED));
         EXPECT_EQ(a, core.GetCaptured());
         EXPECT_FALSE(HasAny(b, UISTATE_PUSHED | UISTATE_CAPTURED));
+        EXPECT_STREQ(s.pushed ? L"p" : (s.aHot ? L"h" : L"n"), a->CurrentImage().c_str());
     }
-    core.OnMouseLeave();  // the system's leave while captured keeps the capture
+    // The system's leave while captured keeps the capture, and the pointer is still
+    // over the button: it stays hot and pushed.
+    core.OnMouseLeave();
     EXPECT_EQ(a, core.GetCaptured());
+    EXPECT_TRUE(Has(a, UISTATE_HOT | UISTATE_PUSHED | UISTATE_CAPTURED));
     core.OnButtonUp(29, 14);
     EXPECT_EQ(1, recorder.Count(L"a", L"click"));
     EXPECT_EQ(1, Clicks());
+    EXPECT_TRUE(Has(a, UISTATE_HOT)) << "the release left the pointer over the button";
+    EXPECT_FALSE(HasAny(a, UISTATE_PUSHED | UISTATE_CAPTURED));
 }
 
 TEST_F(ButtonInput, ReleaseClicksOnlyInside) {
@@ -391,6 +402,66 @@ TEST_F(ButtonInput, StateChangesRepaintOnlyTheButton) {
     core.SetFocus(a);
     EXPECT_EQ(rectA, RectText(core.TakeInvalidRect()));
     EXPECT_FALSE(core.IsUpdateNeeded()) << "a look change asked for a new placement";
+}
+
+// Two buttons side by side with a face for each state, each face one colour. The
+// pointer going straight from one to the other changes both faces in one move: the
+// area handed to the painter must cover both, or the first keeps its old face on
+// screen (on a layered window nothing else repaints it).
+TEST(ButtonRepaint, AMoveThatChangesTwoButtonsRepaintsBoth) {
+    const std::string xml =
+        "<Window><HorizontalLayout>"
+        "<Button name=\"l\" width=\"20\" normalimage=\"ln\" hotimage=\"lh\" pushedimage=\"lp\"/>"
+        "<Button name=\"r\" width=\"20\" normalimage=\"rn\" hotimage=\"rh\" pushedimage=\"rp\"/>"
+        "<Control/></HorizontalLayout></Window>";
+    const struct {
+        const wchar_t* name;
+        uint32_t colour;
+    } faces[] = {{L"ln", 0xFF100000}, {L"lh", 0xFF200000}, {L"lp", 0xFF300000},
+                 {L"rn", 0xFF000010}, {L"rh", 0xFF000020}, {L"rp", 0xFF000030}};
+    CUiWindowCore core;
+    CDialogBuilder builder;
+    core.AttachRoot(builder.Create(reinterpret_cast<const uint8_t*>(xml.data()), xml.size(), &core));
+    ASSERT_NE(core.GetRoot(), nullptr);
+    for (const auto& f : faces) ASSERT_TRUE(core.AddImage(f.name, UiBitmap(20, 10, f.colour), false));
+    core.SetClientSize(60, 10);
+    ASSERT_TRUE(core.LayoutIfNeeded());
+    UiBitmap screen(60, 10);
+    core.Paint(screen, core.TakeInvalidRect());
+
+    struct Step {
+        const char* what;
+        int x, y;
+        int press;  // 0 move, 1 press, -1 release
+        const char* repaint;
+    };
+    const Step steps[] = {
+        {"onto l", 5, 5, 0, "0,0,20,10"},
+        {"straight onto r", 25, 5, 0, "0,0,40,10"},
+        {"straight back onto l", 19, 5, 0, "0,0,40,10"},
+        {"off both", 45, 5, 0, "0,0,20,10"},
+        {"onto r", 39, 9, 0, "20,0,40,10"},
+        {"press r", 39, 9, 1, "20,0,40,10"},
+        {"drag onto l while r holds the capture", 0, 0, 0, "0,0,40,10"},
+        {"release over l", 0, 0, -1, "20,0,40,10"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.press > 0) core.OnButtonDown(s.x, s.y, false);
+        else if (s.press < 0) core.OnButtonUp(s.x, s.y);
+        else core.OnMouseMove(s.x, s.y);
+        const UiRect dirty = core.TakeInvalidRect();
+        EXPECT_EQ(s.repaint, RectText(dirty));
+        // Only the dirty area is painted over the last frame, as the paint manager
+        // does; the result must be what a whole new frame shows.
+        core.Paint(screen, dirty);
+        UiBitmap fresh(60, 10);
+        core.Paint(fresh, UiRect{0, 0, 60, 10});
+        int stale = 0;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 60; ++x) stale += screen.At(x, y) != fresh.At(x, y);
+        EXPECT_EQ(0, stale) << "pixels still showing an old face";
+    }
 }
 
 }  // namespace
