@@ -415,6 +415,82 @@ TEST(Placement, LoginButtonsTakeNoRoomUntilGivenAPlace) {
     EXPECT_EQ(minbtn, core->FindControlAt(1060, 20));
 }
 
+// ---- hit testing -------------------------------------------------------------------------
+
+// Floating siblings may overlap. Later siblings are drawn over earlier ones, so the
+// pointer must find the one it sees: the later sibling, then that sibling's own
+// children the same way; a hidden control is neither drawn nor hit.
+TEST(HitTesting, OverlappingSiblingsTheLaterWins) {
+    const std::string xml =
+        "<Window><HorizontalLayout>"
+        "<Container name=\"box\" width=\"100\" bkimage=\"box\">"
+        "<Label name=\"back\" bkimage=\"back\"/>"
+        "<Button name=\"under\" float=\"true\" pos=\"10,10,50,40\" normalimage=\"under\"/>"
+        "<Button name=\"over\" float=\"true\" pos=\"30,20,70,50\" normalimage=\"over\"/>"
+        "<Container name=\"group\" float=\"true\" pos=\"60,5,95,30\" bkimage=\"group\">"
+        "<Button name=\"inner\" float=\"true\" pos=\"0,0,10,10\" normalimage=\"inner\"/>"
+        "<Button name=\"cover\" float=\"true\" pos=\"5,5,20,15\" normalimage=\"cover\"/>"
+        "</Container>"
+        "<Button name=\"hidden\" float=\"true\" visible=\"false\" pos=\"0,0,100,60\" normalimage=\"hidden\"/>"
+        "</Container>"
+        "<Label name=\"side\" bkimage=\"side\"/>"
+        "</HorizontalLayout></Window>";
+    auto core = Place(xml, 120, 60);
+    const wchar_t* const names[] = {L"box", L"back", L"under", L"over", L"group", L"inner", L"cover", L"hidden", L"side"};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        ASSERT_NE(core->FindControl(names[i]), nullptr);
+        // One colour per control, so the frame shows which control is on top.
+        core->AddImage(names[i], UiBitmap(120, 60, 0xFF000000u | static_cast<uint32_t>(i + 1)), false);
+    }
+    UiBitmap frame(120, 60);
+    core->Paint(frame, UiRect{0, 0, 120, 60});
+    auto HitName = [&](int x, int y) -> std::string {
+        CControlUI* hit = core->FindControlAt(x, y);
+        return hit ? Utf8Name(hit->GetName().c_str()) : "-";
+    };
+
+    struct Case {
+        int x, y;
+        const wchar_t* hit;  // null: nothing
+    };
+    const Case cases[] = {
+        {20, 15, L"under"},  // under alone
+        {35, 25, L"over"},   // under and over
+        {49, 39, L"over"},   // the last pixel of under, inside over
+        {30, 20, L"over"},   // the first pixel of over
+        {29, 19, L"under"},
+        {55, 45, L"over"},   // over alone
+        {65, 25, L"group"},  // over and group: group's children are not there
+        {62, 7, L"inner"},   // over misses (y < 20); inside group, inner alone
+        {67, 12, L"cover"},  // inner and cover
+        {69, 25, L"group"},  // cover ends at y 20
+        {5, 5, L"back"},     // only the box's background children
+        {80, 55, L"back"},
+        {99, 59, L"back"},
+        {100, 30, L"side"},  // the next child of the row
+        {120, 30, nullptr},  // outside the window
+        {-1, 10, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        EXPECT_EQ(c.hit ? Utf8Name(c.hit) : "-", HitName(c.x, c.y));
+        if (!c.hit) continue;
+        // The control hit is the one the frame shows there.
+        const size_t shown = (frame.At(c.x, c.y) & 0xFFu) - 1;
+        ASSERT_LT(shown, std::size(names));
+        EXPECT_EQ(Utf8Name(names[shown]), Utf8Name(c.hit)) << "the frame shows another control";
+    }
+
+    // Hidden after it was placed, a control keeps its old rectangle but is no longer hit.
+    core->FindControl(L"over")->SetVisible(false);
+    core->LayoutIfNeeded();
+    EXPECT_EQ("under", HitName(35, 25));
+    EXPECT_EQ("back", HitName(55, 45));
+    core->FindControl(L"over")->SetVisible(true);
+    core->LayoutIfNeeded();
+    EXPECT_EQ("over", HitName(35, 25));
+}
+
 // ---- when placement runs -----------------------------------------------------------------
 
 const char* const kSmallWindow =
