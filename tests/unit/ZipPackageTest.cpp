@@ -58,7 +58,7 @@ using Bytes = std::vector<uint8_t>;
 
 // Field offsets inside the three record kinds.
 namespace local_at {
-constexpr size_t kCrc = 14, kCompressed = 18, kSize = 22, kNameLength = 26, kExtraLength = 28;
+constexpr size_t kMethod = 8, kCrc = 14, kCompressed = 18, kSize = 22, kNameLength = 26, kExtraLength = 28;
 }
 namespace central_at {
 constexpr size_t kFlags = 8, kMethod = 10, kCrc = 16, kCompressed = 20, kSize = 24, kNameLength = 28,
@@ -725,6 +725,58 @@ TEST(ZipPackage, ZipBombsFailWithoutAllocatingTheirSize) {
         EXPECT_FALSE(ReadLayoutEntry(package, "bomb.png", out));
         EXPECT_TRUE(ReadLayoutEntry(package, "login.xml", out));
         EXPECT_EQ(Text("<Window/>"), out);
+    }
+}
+
+// A deflate stream of n bytes yields at most n * 1032: a size recorded beyond that is
+// refused before the output buffer is made. The stream here is 17 bytes, one stored
+// block (header 0x01, LEN 12, NLEN ~12, 12 bytes of data), so the bound is 17,544.
+TEST(ZipPackage, SizesBeyondTheDeflateRatioAreRefusedWithoutAllocating) {
+    const Bytes text = Text("hello, skin!");
+    Bytes stream = {0x01, 0x0C, 0x00, 0xF3, 0xFF};
+    stream.insert(stream.end(), text.begin(), text.end());
+    ASSERT_EQ(17u, stream.size());
+    constexpr size_t kBound = 17 * 1032;
+
+    struct Case {
+        const char* label;
+        uint32_t recordedSize;
+        bool reads;
+        size_t allocationAtLeast;  // 0: not checked
+        size_t allocationAtMost;
+    };
+    const Case cases[] = {
+        // Also proves the fixture is a sound stream and that the watch sees the reader.
+        {"the true size", 12, true, 12, 64},
+        {"60,000,000 bytes", 60000000u, false, 0, 64},
+        {"one past the bound", kBound + 1, false, 0, 64},
+        // At the bound the guard lets it through; inflation then finds 12 bytes.
+        {"at the bound", kBound, false, kBound, kBound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Written stored, then relabelled: the 17 bytes become the entry's deflate stream.
+        BuiltZip zip = BuildZip({{"big.png", stream, 0}, {"login.xml", Text("<Window/>"), 0}});
+        Put16(zip.bytes, zip.local[0] + local_at::kMethod, 8);
+        Put16(zip.bytes, zip.central[0] + central_at::kMethod, 8);
+        SetRecordedSize(zip, 0, c.recordedSize);
+        SetRecordedCrc(zip, 0, CrcOf(text));
+        CZipPackage package;
+        ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
+        ASSERT_LT(c.recordedSize, kMaxPictureBytes) << "only the ratio may refuse it";
+        Bytes out = Text("stale");
+        size_t largest = 0;
+        bool read = false;
+        {
+            AllocationWatch watch;
+            read = package.ReadEntry(0, out, kMaxPictureBytes);
+            largest = watch.Largest();
+        }
+        EXPECT_EQ(c.reads, read);
+        EXPECT_EQ(c.reads ? text : Bytes(), out);
+        EXPECT_LE(largest, c.allocationAtMost);
+        EXPECT_GE(largest, c.allocationAtLeast);
+        EXPECT_TRUE(package.ReadFile("login.xml", out, kMaxLayoutBytes));
     }
 }
 
