@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -748,6 +750,129 @@ TEST(UiStretchCopy, HalfToneIsAnAreaAverage) {
             });
         }
     }
+}
+
+// The half-tone rule for one axis, written out apart from the painter. In units where
+// a source pixel is dw long and a destination pixel sw long, destination pixel i
+// covers [i * sw, (i + 1) * sw) and source pixel j [j * dw, (j + 1) * dw). Each source
+// pixel's weight is the step it adds to the running total of covered length, that
+// total taken in 4096ths of sw and rounded half up; a step of 0 adds no entry.
+using BoxWeights = std::vector<std::vector<std::pair<int, uint32_t>>>;
+
+BoxWeights RefBoxWeights(int sw, int dw) {
+    BoxWeights out(static_cast<size_t>(dw));
+    for (int i = 0; i < dw; ++i) {
+        long long covered = 0;
+        uint32_t given = 0;
+        for (int j = 0; j < sw; ++j) {
+            const long long overlap = std::min<long long>((i + 1) * sw, (j + 1) * dw) - std::max(i * sw, j * dw);
+            if (overlap <= 0) continue;
+            covered += overlap;
+            const auto upTo = static_cast<uint32_t>(std::floor(covered * 4096.0 / sw + 0.5));
+            if (upTo > given) out[static_cast<size_t>(i)].push_back({j, upTo - given});
+            given = upTo;
+        }
+    }
+    return out;
+}
+
+// Both axes, no rounding between them: out = (sum_y wy * sum_x wx * c + 2^23) >> 24.
+uint32_t RefHalfTone(const UiBitmap& src, const UiRect& s, int dw, int dh, int x, int y) {
+    const BoxWeights wx = RefBoxWeights(s.Width(), dw), wy = RefBoxWeights(s.Height(), dh);
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint64_t sum = 0;
+        for (const auto& row : wy[static_cast<size_t>(y)])
+            for (const auto& col : wx[static_cast<size_t>(x)])
+                sum += uint64_t{row.second} * col.second * ((src.At(s.left + col.first, s.top + row.first) >> shift) & 0xFF);
+        out |= static_cast<uint32_t>((sum + (1u << 23)) >> 24) << shift;
+    }
+    return out;
+}
+
+TEST(UiStretchCopy, HalfToneShrinkingWithFractionalWeightsIsExactToTheBit) {
+    // The rule's weights, worked by hand (4096 * covered / length, cumulative, half up):
+    //   3 -> 2: 2/3 -> 2730.67 -> 2731, 3/3 -> 4096: {2731, 1365}; mirrored {1365, 2731}
+    //   5 -> 3: 3/5 -> 2457.6 -> 2458: {2458, 1638}; 1/5 -> 819.2 -> 819,
+    //           4/5 -> 3276.8 -> 3277: {819, 2458, 819}; mirrored {1638, 2458}
+    //   7 -> 3: 3/7 -> 1755.43 -> 1755, 6/7 -> 3510.86 -> 3511: {1755, 1756, 585}
+    //           (equal lengths, unequal weights: the rounding is of the running total)
+    EXPECT_EQ(RefBoxWeights(3, 2), (BoxWeights{{{0, 2731}, {1, 1365}}, {{1, 1365}, {2, 2731}}}));
+    EXPECT_EQ(RefBoxWeights(5, 3),
+              (BoxWeights{{{0, 2458}, {1, 1638}}, {{1, 819}, {2, 2458}, {3, 819}}, {{3, 1638}, {4, 2458}}}));
+    EXPECT_EQ(RefBoxWeights(7, 3)[0], (std::vector<std::pair<int, uint32_t>>{{0, 1755}, {1, 1756}, {2, 585}}));
+
+    // By hand, 3 x 3 -> 2 x 2, the top-left pixel of channels 10 20 / 30 45 (the rest 0):
+    //   rows (2731 * 10 + 1365 * 20) = 54610 and (2731 * 30 + 1365 * 45) = 143355,
+    //   2731 * 54610 + 1365 * 143355 = 344819485, (344819485 + 2^23) >> 24 = 21
+    //   (the exact average 185 / 9 = 20.56: truncating would give 20).
+    // And across only, 3 -> 2 of 10 21 200: (2731 * 10 + 1365 * 21 + 2048) >> 12 = 14
+    // (41 / 3 = 13.67) and (1365 * 21 + 2731 * 200 + 2048) >> 12 = 140 (421 / 3 = 140.33).
+    {
+        UiBitmap square(3, 3, UiArgb(255, 0, 0, 0));
+        const uint32_t v[2][2] = {{10, 20}, {30, 45}};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) square.Set(x, y, UiArgb(255, v[y][x], 255 - v[y][x], v[y][x]));
+        UiBitmap two(2, 2);
+        UiStretchCopy(two, {0, 0, 2, 2}, square, {0, 0, 3, 3}, {0, 0, 2, 2});
+        EXPECT_EQ(Hex(UiArgb(255, 21, 255 - 21, 21)), Hex(two.At(0, 0)));
+
+        UiBitmap row(3, 1);
+        const uint32_t r[3] = {10, 21, 200};
+        for (int x = 0; x < 3; ++x) row.Set(x, 0, UiArgb(255, r[x], r[x], r[x]));
+        UiBitmap shrunk(2, 1);
+        UiStretchCopy(shrunk, {0, 0, 2, 1}, row, {0, 0, 3, 1}, {0, 0, 2, 1});
+        EXPECT_EQ(Hex(UiArgb(255, 14, 14, 14)), Hex(shrunk.At(0, 0)));
+        EXPECT_EQ(Hex(UiArgb(255, 140, 140, 140)), Hex(shrunk.At(1, 0)));
+    }
+
+    // Every size below has averages with fractions; the source is a part of a larger
+    // picture, the destination a part of a larger target.
+    struct Case {
+        int sw, sh, dw, dh;
+    };
+    const Case cases[] = {
+        {3, 1, 2, 1}, {1, 3, 1, 2}, {5, 1, 3, 1}, {1, 5, 1, 3}, {7, 1, 3, 1}, {1, 7, 1, 4},
+        {3, 5, 2, 3}, {5, 3, 3, 2}, {7, 5, 3, 2}, {7, 7, 3, 3}, {5, 7, 2, 3}, {9, 4, 4, 3},
+        {3, 3, 3, 2}, {5, 5, 2, 5},  // one axis 1:1
+    };
+    uint32_t seed = 12345;
+    int roundedUp = 0, roundedDown = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh);
+        UiBitmap src(c.sw + 3, c.sh + 2);
+        for (uint32_t& p : src.pixels) {
+            seed = seed * 1664525u + 1013904223u;
+            p = 0xFF000000u | (seed >> 8);
+        }
+        const UiRect s{2, 1, 2 + c.sw, 1 + c.sh};
+        const uint32_t bg = 0x11223344;
+        UiBitmap target(c.dw + 3, c.dh + 2, bg);
+        const UiRect d{1, 1, 1 + c.dw, 1 + c.dh};
+        UiStretchCopy(target, d, src, s, {0, 0, target.width, target.height});
+        ExpectEveryPixel(target, [&](int x, int y) {
+            return Inside(d, x, y) ? RefHalfTone(src, s, c.dw, c.dh, x - d.left, y - d.top) : bg;
+        });
+
+        // The exact area averages (sum of covered area times colour over the whole
+        // area sw * sh) of the red channel: count those with fractions either side of 1/2.
+        for (int y = 0; y < c.dh; ++y) {
+            for (int x = 0; x < c.dw; ++x) {
+                long long num = 0;
+                for (int j = 0; j < c.sh; ++j) {
+                    const long long oy = std::min((y + 1) * c.sh, (j + 1) * c.dh) - std::max(y * c.sh, j * c.dh);
+                    for (int i = 0; i < c.sw; ++i) {
+                        const long long ox = std::min((x + 1) * c.sw, (i + 1) * c.dw) - std::max(x * c.sw, i * c.dw);
+                        if (ox > 0 && oy > 0) num += ox * oy * R(src.At(s.left + i, s.top + j));
+                    }
+                }
+                const long long area = static_cast<long long>(c.sw) * c.sh, rest = num % area;
+                if (rest != 0) ++(2 * rest >= area ? roundedUp : roundedDown);
+            }
+        }
+    }
+    EXPECT_GT(roundedUp, 10);
+    EXPECT_GT(roundedDown, 10);
 }
 
 // ---------------------------------------------------------------------------
