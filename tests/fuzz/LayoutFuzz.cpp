@@ -1,10 +1,14 @@
 // Whole layouts from arbitrary bytes: build, attach, place in a 64 x 48 client area,
 // paint, take some pointer and key input and paint again. Pictures come from a tiny
 // built-in source (two PNGs and a BMP; some names are missing) so the drawing code
-// runs on whatever image descriptions the layout holds.
+// runs on whatever image descriptions the layout holds. The input may carry pictures
+// of its own after the layout: each "#picture#" ends the part before it, and the
+// parts after the layout are served too, so what the painter draws is fuzzed as well.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <zlib.h>
@@ -84,22 +88,26 @@ std::vector<uint8_t> MakeBmp() {
     return bmp;
 }
 
+constexpr char kPictureMark[] = "#picture#";
+constexpr size_t kPictureMarkLength = sizeof kPictureMark - 1;
+
 class TinyPictures : public IUiPictureSource {
 public:
-    TinyPictures() : m_pictures{MakePng(4, 4, 3, 1), MakePng(6, 5, 4, 2), MakeBmp()} {}
+    explicit TinyPictures(const std::vector<std::vector<uint8_t>>& fromInput) : m_fromInput(fromInput) {}
 
     bool LoadPicture(const CDuiString& name, const CDuiString&, std::vector<uint8_t>& bytes) override {
-        // Any name: most give one of the pictures, a quarter are missing.
+        static const std::vector<uint8_t> builtIn[3] = {MakePng(4, 4, 3, 1), MakePng(6, 5, 4, 2), MakeBmp()};
+        // Any name: one of the built-in pictures, one of the input's, or missing.
         uint32_t h = 0;
         for (wchar_t c : name) h = h * 31 + static_cast<uint32_t>(c);
-        const size_t which = h % 4;
-        if (which >= 3) return false;
-        bytes = m_pictures[which];
+        const size_t which = h % (4 + m_fromInput.size());
+        if (which == 3) return false;
+        bytes = which < 3 ? builtIn[which] : m_fromInput[which - 4];
         return true;
     }
 
 private:
-    std::vector<uint8_t> m_pictures[3];
+    const std::vector<std::vector<uint8_t>>& m_fromInput;
 };
 
 // Stands in for GDI: font heights as the layout set them, text as a filled box, and
@@ -128,9 +136,19 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static TinyPictures pictures;
-    // An exact-size copy, so a read past the end is an AddressSanitizer report.
-    const std::vector<uint8_t> bytes(data, data + size);
+    // The layout, then the input's pictures, each in an exact-size copy, so a read
+    // past the end of any is an AddressSanitizer report.
+    std::vector<std::vector<uint8_t>> parts;
+    const uint8_t* const end = data + size;
+    for (const uint8_t* p = data;;) {
+        const uint8_t* next = std::search(p, end, kPictureMark, kPictureMark + kPictureMarkLength);
+        parts.emplace_back(p, next);
+        if (next == end) break;
+        p = next + kPictureMarkLength;
+    }
+    const std::vector<uint8_t> bytes = std::move(parts.front());
+    parts.erase(parts.begin());
+    TinyPictures pictures(parts);
 
     CUiWindowCore core;
     BoxText text(core);
