@@ -3,6 +3,8 @@
 #include "UiImage.h"
 
 #include <climits>
+#include <cstring>
+#include <vector>
 
 // The skin ships only PNG and BMP pictures; everything else is a clean failure.
 // No file access (pictures always arrive as bytes) and plain C code everywhere, so
@@ -36,11 +38,111 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr long long kMaxPixels = 64LL * 1024 * 1024;
 
+uint32_t Le16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); }
+uint32_t Le32(const uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
+uint32_t Be32(const uint8_t* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+// Two faults of the decoder with BMP files, caught before it runs:
+//  - its palette is a stack array of which only the entries the file holds are
+//    filled; a pixel naming an entry past them would take uninitialised bytes;
+//  - rows missing at the end of the file are made up of zeros, so a header of a few
+//    bytes can claim a picture of hundreds of megabytes.
+// False for such a BMP. Anything else (another format, a header the decoder itself
+// refuses) passes, and the decoder decides.
+bool BmpIsSound(const uint8_t* bytes, size_t size) {
+    if (size < 26 || bytes[0] != 'B' || bytes[1] != 'M') return true;
+    const int64_t offset = Le32(bytes + 10);
+    const uint32_t header = Le32(bytes + 14);
+    int64_t width, height;
+    uint32_t bpp;
+    if (header == 12) {
+        width = Le16(bytes + 18);
+        height = Le16(bytes + 20);
+        bpp = Le16(bytes + 24);
+    } else {
+        if (size < 30) return true;
+        width = static_cast<int32_t>(Le32(bytes + 18));
+        height = static_cast<int32_t>(Le32(bytes + 22));
+        bpp = Le16(bytes + 28);
+    }
+    if (height < 0) height = -height;
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return true;  // refused elsewhere
+    int64_t rowBytes;
+    switch (bpp) {
+    case 1: rowBytes = (width + 7) / 8; break;
+    case 4: rowBytes = (width + 1) / 2; break;
+    case 8: rowBytes = width; break;
+    case 16: rowBytes = width * 2; break;
+    case 24: rowBytes = width * 3; break;
+    case 32: rowBytes = width * 4; break;
+    default: return true;
+    }
+    const int64_t stride = (rowBytes + 3) & ~int64_t{3};
+    // The pixels start at the file's offset, whatever lies between.
+    if (offset < 0 || offset + stride * height > static_cast<int64_t>(size)) return false;
+    if (bpp >= 16) return true;
+    // As many palette entries as fit between the header and the pixels (3 bytes
+    // each after the old 12-byte header, 4 after the others), as the decoder reads.
+    const int64_t entries = header == 12 ? (offset - 14 - 24) / 3 : (offset - 14 - header) / 4;
+    if (entries <= 0 || entries > 256 || entries >= (int64_t{1} << bpp)) return true;
+    const uint8_t* row = bytes + offset;
+    for (int64_t y = 0; y < height; ++y, row += stride) {
+        for (int64_t x = 0; x < width; ++x) {
+            const unsigned shift = static_cast<unsigned>(8 - bpp - (x * bpp) % 8);
+            const unsigned index = (row[x * bpp / 8] >> shift) & ((1u << bpp) - 1);
+            if (index >= entries) return false;
+        }
+    }
+    return true;
+}
+
+// Calls fn(start, end, empty IDAT?) for each whole chunk after the signature;
+// returns where the chunks stop.
+template <typename Fn>
+size_t ForEachPngChunk(const uint8_t* bytes, size_t size, Fn fn) {
+    size_t at = 8;
+    while (at + 12 <= size) {
+        const uint64_t next = at + uint64_t{12} + Be32(bytes + at);
+        if (next > size) break;
+        fn(at, static_cast<size_t>(next), Be32(bytes + at) == 0 && std::memcmp(bytes + at + 4, "IDAT", 4) == 0);
+        at = static_cast<size_t>(next);
+    }
+    return at;
+}
+
+// The decoder copies each IDAT chunk's data into a buffer it allocates with the
+// first data; a first IDAT chunk of no bytes makes it copy into no buffer at all
+// (undefined behaviour, even if nothing happens in practice). Empty IDAT chunks
+// carry nothing, so they are left out. Returns false when there are none (and
+// `without` is untouched).
+bool DropEmptyIdatChunks(const uint8_t* bytes, size_t size, std::vector<uint8_t>& without) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) return false;
+    bool found = false;
+    ForEachPngChunk(bytes, size, [&](size_t, size_t, bool emptyIdat) { found = found || emptyIdat; });
+    if (!found) return false;
+    without.assign(bytes, bytes + 8);
+    const size_t end = ForEachPngChunk(bytes, size, [&](size_t from, size_t to, bool emptyIdat) {
+        if (!emptyIdat) without.insert(without.end(), bytes + from, bytes + to);
+    });
+    without.insert(without.end(), bytes + end, bytes + size);  // whatever trails, as it was
+    return true;
+}
+
 }  // namespace
 
 bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t mask,
                     bool alphaBackground, UiPreparedImage& out) {
     if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
+    if (!BmpIsSound(bytes, size)) return false;
+    std::vector<uint8_t> cleaned;
+    if (DropEmptyIdatChunks(bytes, size, cleaned)) {
+        bytes = cleaned.data();
+        size = cleaned.size();
+    }
     const int len = static_cast<int>(size);
 
     // Only the header is read here; the size check happens before a single pixel

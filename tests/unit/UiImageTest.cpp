@@ -547,6 +547,76 @@ TEST(UiPrepareImage, RefusesHugePicturesBeforeDecoding) {
     }
 }
 
+// The decoder misreads two kinds of BMP: pixels naming palette entries the file
+// does not hold (it would take them from memory it never filled) and files whose
+// rows stop early (it would make up the rest, however many the header claims).
+// Such files do not decode here.
+TEST(UiPrepareImage, RefusesBmpsWithMissingPaletteEntriesOrRows) {
+    const std::vector<uint32_t> palette = {0x102030, 0x405060, 0x708090, 0xA0B0C0};
+    std::vector<uint8_t> truncated = MakePaletteBmp({{0, 1, 2}, {3, 2, 1}}, palette);
+    truncated.resize(truncated.size() - 1);
+    std::vector<uint8_t> claimsMore = MakePaletteBmp({{0, 1, 2, 3}}, palette);
+    for (int i = 0; i < 4; ++i) {
+        claimsMore[18 + i] = static_cast<uint8_t>(16384u >> (8 * i));
+        claimsMore[22 + i] = static_cast<uint8_t>(4096u >> (8 * i));
+    }
+    // Found by the picture fuzzer: a palette of four entries and a pixel naming the fifth.
+    const std::vector<uint8_t> fuzzed = {
+        0x42, 0x4d, 0x4e, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00,
+        0x04, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00,
+        0x00, 0x00, 0x13, 0x0b, 0x00, 0x00, 0x13, 0x0b, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00,
+        0x04, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00,
+        0x00, 0x00, 0x13, 0x0b, 0x00, 0x00, 0x13, 0x0b, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0xff, 0x00, 0x00, 0x3c, 0xc3, 0x14, 0x00, 0x78, 0x87, 0x28, 0x00, 0xb4, 0x4b, 0x3c, 0x00, 0x00, 0x01,
+        0x02, 0x03, 0x03, 0x02, 0xff, 0x00, 0x00, 0x3c, 0xc3, 0x14, 0x00, 0x78, 0x87, 0x28, 0x00, 0xb4, 0x4b, 0x3c,
+        0x00, 0x00, 0x01, 0x02, 0x03, 0x03, 0x02, 0x01, 0x00};
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bmp;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"every index within the palette", MakePaletteBmp({{0, 1, 2}, {3, 2, 1}}, palette), true},
+        {"a padding byte past the palette is not a pixel", MakePaletteBmp({{3, 3, 3}}, palette), true},
+        {"index 4 of four entries", MakePaletteBmp({{0, 1, 2}, {3, 4, 1}}, palette), false},
+        {"index 255 of four entries", MakePaletteBmp({{255}}, palette), false},
+        {"the fuzzed file", fuzzed, false},
+        {"the last row one byte short", truncated, false},
+        {"16384 x 4096 claimed over one row", claimsMore, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiPreparedImage img;
+        EXPECT_EQ(UiPrepareImage(c.bmp.data(), c.bmp.size(), false, 0, false, img), c.decodes);
+        EXPECT_EQ(img.bitmap.IsEmpty(), !c.decodes);
+    }
+    // The padding of the three-pixel rows above holds 0, within the palette; make it
+    // name entry 200 instead: still only pixels count.
+    std::vector<uint8_t> padded = MakePaletteBmp({{3, 3, 3}}, palette);
+    padded.back() = 200;
+    UiPreparedImage img;
+    EXPECT_TRUE(UiPrepareImage(padded.data(), padded.size(), false, 0, false, img));
+}
+
+// An empty IDAT chunk holds no data and changes nothing (the decoder would copy it
+// into a buffer that does not exist yet: the sanitizer build catches that).
+TEST(UiPrepareImage, EmptyIdatChunksChangeNothing) {
+    const std::vector<uint8_t> png = MakePng(3, 2, 6, 8, [](uint32_t y) {
+        return std::vector<uint8_t>{10, 20, 30, 255, 40, 50, 60, 128, static_cast<uint8_t>(y), 0, 0, 0};
+    });
+    // The chunks: signature, IHDR (8 + 25), then IDAT.
+    std::vector<uint8_t> withEmpty(png.begin(), png.begin() + 33);
+    PutChunk(withEmpty, "IDAT", {});
+    withEmpty.insert(withEmpty.end(), png.begin() + 33, png.end() - 12);
+    PutChunk(withEmpty, "IDAT", {});
+    withEmpty.insert(withEmpty.end(), png.end() - 12, png.end());
+    UiPreparedImage plain, empty;
+    ASSERT_TRUE(UiPrepareImage(png.data(), png.size(), false, 0, false, plain));
+    ASSERT_TRUE(UiPrepareImage(withEmpty.data(), withEmpty.size(), false, 0, false, empty));
+    ExpectEveryPixel(empty.bitmap, [&](int x, int y) { return plain.bitmap.At(x, y); });
+}
+
 // ---------------------------------------------------------------------------
 // Rectangles and fills
 // ---------------------------------------------------------------------------
