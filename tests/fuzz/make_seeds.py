@@ -8,6 +8,8 @@ OUT_DIR/<target>/ gets one file per seed:
   config      the configuration and small variants of it
   layout      the four layouts and a small layout using every control and image item,
               some followed by pictures of their own ("#picture#" before each)
+  picture     the shipped pictures (all but the large login background) and tiny PNG
+              and BMP files of several colour types, bit depths and row orders
   zip         the built package, small packages of the layouts (deflated and stored)
   image_desc  every image description and colour value written in the layouts
 Seeds are made afresh on every run, so they follow the shipped files.
@@ -183,6 +185,8 @@ def main(argv):
             with open(path, "rb") as f:
                 pictures.append(f.read())
     tiny = tiny_pngs() + tiny_bmps()
+    for data in pictures + tiny:
+        write(out_dir, "picture", data)
     # Layouts that bring pictures of their own: the small layout with the tiny ones,
     # the settings popup with two shipped pictures.
     write(out_dir, "layout", SMALL_LAYOUT + b"".join(PICTURE_MARK + data for data in tiny))

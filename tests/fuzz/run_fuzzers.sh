@@ -28,6 +28,7 @@ targets=(
   "zip -"
   "image_desc desc.dict"
   "config xml.dict"
+  "picture picture.dict"
   "layout xml.dict"
 )
 
