@@ -81,13 +81,15 @@ bool BmpIsSound(const uint8_t* bytes, size_t size) {
     default: return true;
     }
     const int64_t stride = (rowBytes + 3) & ~int64_t{3};
-    // The pixels start at the file's offset, whatever lies between.
-    if (offset < 0 || offset + stride * height > static_cast<int64_t>(size)) return false;
+    // The pixels start at the file's offset, which lies past the headers.
+    if (offset < 14 + int64_t{header} || offset + stride * height > static_cast<int64_t>(size)) return false;
     if (bpp >= 16) return true;
     // As many palette entries as fit between the header and the pixels (3 bytes
-    // each after the old 12-byte header, 4 after the others), as the decoder reads.
+    // each after the old 12-byte header, 4 after the others), as the decoder
+    // counts them: with none at all it still goes on to read pixels.
     const int64_t entries = header == 12 ? (offset - 14 - 24) / 3 : (offset - 14 - header) / 4;
-    if (entries <= 0 || entries > 256 || entries >= (int64_t{1} << bpp)) return true;
+    if (entries <= 0) return false;
+    if (entries > 256 || entries >= (int64_t{1} << bpp)) return true;
     const uint8_t* row = bytes + offset;
     for (int64_t y = 0; y < height; ++y, row += stride) {
         for (int64_t x = 0; x < width; ++x) {
@@ -98,6 +100,8 @@ bool BmpIsSound(const uint8_t* bytes, size_t size) {
     }
     return true;
 }
+
+const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // Calls fn(start, end, empty IDAT?) for each whole chunk after the signature;
 // returns where the chunks stop.
@@ -113,14 +117,39 @@ size_t ForEachPngChunk(const uint8_t* bytes, size_t size, Fn fn) {
     return at;
 }
 
+// Deflate turns n bytes into at most n * 1032 (see the zip reader): IDAT data too
+// short to hold the pixels its header claims cannot decode. The decoder would find
+// that out only after allocating the whole picture; this finds it from the header.
+bool PngDataCanHoldItsPixels(const uint8_t* bytes, size_t size) {
+    constexpr uint64_t kMaxDeflateRatio = 1032;
+    if (size < 33 || std::memcmp(bytes, kPngSignature, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0) return true;
+    const uint64_t width = Be32(bytes + 16), height = Be32(bytes + 20);
+    const unsigned depth = bytes[24], colourType = bytes[25];
+    unsigned channels;
+    switch (colourType) {
+    case 0: channels = 1; break;  // grey
+    case 2: channels = 3; break;  // RGB
+    case 3: channels = 1; break;  // palette
+    case 4: channels = 2; break;  // grey and alpha
+    case 6: channels = 4; break;  // RGBA
+    default: return true;
+    }
+    if (width > uint64_t{kMaxSide} || height > uint64_t{kMaxSide} || depth > 16) return true;  // refused elsewhere
+    uint64_t data = 0;
+    ForEachPngChunk(bytes, size, [&](size_t from, size_t to, bool) {
+        if (std::memcmp(bytes + from + 4, "IDAT", 4) == 0) data += to - from - 12;
+    });
+    // Whatever the interlacing, every pixel's bits are in there.
+    return data * kMaxDeflateRatio >= width * height * channels * depth / 8;
+}
+
 // The decoder copies each IDAT chunk's data into a buffer it allocates with the
 // first data; a first IDAT chunk of no bytes makes it copy into no buffer at all
 // (undefined behaviour, even if nothing happens in practice). Empty IDAT chunks
 // carry nothing, so they are left out. Returns false when there are none (and
 // `without` is untouched).
 bool DropEmptyIdatChunks(const uint8_t* bytes, size_t size, std::vector<uint8_t>& without) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 8 || std::memcmp(bytes, kSignature, 8) != 0) return false;
+    if (size < 8 || std::memcmp(bytes, kPngSignature, 8) != 0) return false;
     bool found = false;
     ForEachPngChunk(bytes, size, [&](size_t, size_t, bool emptyIdat) { found = found || emptyIdat; });
     if (!found) return false;
@@ -134,10 +163,14 @@ bool DropEmptyIdatChunks(const uint8_t* bytes, size_t size, std::vector<uint8_t>
 
 }  // namespace
 
+bool UiPictureIsSound(const uint8_t* bytes, size_t size) {
+    return bytes && BmpIsSound(bytes, size) && PngDataCanHoldItsPixels(bytes, size);
+}
+
 bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t mask,
                     bool alphaBackground, UiPreparedImage& out) {
     if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
-    if (!BmpIsSound(bytes, size)) return false;
+    if (!UiPictureIsSound(bytes, size)) return false;
     std::vector<uint8_t> cleaned;
     if (DropEmptyIdatChunks(bytes, size, cleaned)) {
         bytes = cleaned.data();

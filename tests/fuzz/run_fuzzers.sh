@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz-preset build for a bounded time, each from seeds
-# made afresh from the shipped files. A target passes when it ran its time without
+# made afresh from the shipped files and from the inputs that once broke it
+# (tests/fuzz/regressions/<target>/, run first like any seed). A target passes when it ran its time without
 # a crash, a sanitizer report, a leak or a time-out; whatever input broke it is kept
 # in the results folder (<target>-crash-*, -leak-*, -timeout-*, -oom-*) to become a unit test row.
 #
@@ -52,7 +53,9 @@ for entry in "${targets[@]}"; do
     continue
   fi
   # New inputs go to the working corpus; the seeds stay as they were made.
-  timeout $((seconds * 4 + 60)) "$program" "${args[@]}" "$corpus" "$results/seeds/$name" >"$log" 2>&1
+  dirs=("$corpus" "$results/seeds/$name")
+  [ -d "$here/regressions/$name" ] && dirs+=("$here/regressions/$name")
+  timeout $((seconds * 4 + 60)) "$program" "${args[@]}" "${dirs[@]}" >"$log" 2>&1
   rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)
   if [ "$rc" -eq 0 ]; then

@@ -571,6 +571,13 @@ TEST(UiPrepareImage, RefusesBmpsWithMissingPaletteEntriesOrRows) {
         0x00, 0xff, 0x00, 0x00, 0x3c, 0xc3, 0x14, 0x00, 0x78, 0x87, 0x28, 0x00, 0xb4, 0x4b, 0x3c, 0x00, 0x00, 0x01,
         0x02, 0x03, 0x03, 0x02, 0xff, 0x00, 0x00, 0x3c, 0xc3, 0x14, 0x00, 0x78, 0x87, 0x28, 0x00, 0xb4, 0x4b, 0x3c,
         0x00, 0x00, 0x01, 0x02, 0x03, 0x03, 0x02, 0x01, 0x00};
+    // Also found by it: 1 bit a pixel, the pixels "at offset 0", so no palette at all.
+    const std::vector<uint8_t> noPalette = {
+        0x42, 0x4d, 0x61, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00,
+        0x08, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00,
+        0x00, 0x02, 0x00, 0x93, 0xdc, 0x2c, 0x08, 0x00, 0xb0, 0x61, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x00, 0xa5, 0x00, 0x00, 0x00, 0x5a, 0x00, 0x25, 0xcc, 0xa5, 0x16,
+        0x00, 0x00};
     struct Case {
         const char* what;
         std::vector<uint8_t> bmp;
@@ -582,6 +589,7 @@ TEST(UiPrepareImage, RefusesBmpsWithMissingPaletteEntriesOrRows) {
         {"index 4 of four entries", MakePaletteBmp({{0, 1, 2}, {3, 4, 1}}, palette), false},
         {"index 255 of four entries", MakePaletteBmp({{255}}, palette), false},
         {"the fuzzed file", fuzzed, false},
+        {"the pixels said to start at byte 0 (fuzzed too)", noPalette, false},
         {"the last row one byte short", truncated, false},
         {"16384 x 4096 claimed over one row", claimsMore, false},
     };
@@ -597,6 +605,45 @@ TEST(UiPrepareImage, RefusesBmpsWithMissingPaletteEntriesOrRows) {
     padded.back() = 200;
     UiPreparedImage img;
     EXPECT_TRUE(UiPrepareImage(padded.data(), padded.size(), false, 0, false, img));
+}
+
+// A PNG's header is believed only as far as its compressed data could hold the
+// pixels: otherwise the decoder would allocate the whole picture before noticing.
+TEST(UiPictureIsSound, PngDataMustBeAbleToHoldItsPixels) {
+    // Header of `w` x `h` RGBA, then IDAT chunks holding `data` bytes in all.
+    auto claim = [](uint32_t w, uint32_t h, uint8_t colourType, uint8_t depth, std::vector<uint32_t> idats) {
+        std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        std::vector<uint8_t> ihdr;
+        PutBe32(ihdr, w);
+        PutBe32(ihdr, h);
+        ihdr.insert(ihdr.end(), {depth, colourType, 0, 0, 0});
+        PutChunk(png, "IHDR", ihdr);
+        for (uint32_t n : idats) PutChunk(png, "IDAT", std::vector<uint8_t>(n, 0));
+        PutChunk(png, "IEND", {});
+        return png;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> png;
+        bool sound;
+    };
+    // 16384 x 4096 RGBA is 268,435,456 bytes of pixels: 260,112 bytes of data at the least.
+    const Case cases[] = {
+        {"16384 x 4096 RGBA over 4 bytes", claim(16384, 4096, 6, 8, {4}), false},
+        {"one byte short", claim(16384, 4096, 6, 8, {260111}), false},
+        {"just enough, in two chunks", claim(16384, 4096, 6, 8, {130056, 130056}), true},
+        {"grey, 1 bit: 1032 bytes hold 8256 x 1032", claim(8256, 1032, 0, 1, {1032}), true},
+        {"grey, 1 bit, one row more", claim(8256, 1033, 0, 1, {1032}), false},
+        {"16-bit RGB counts 6 bytes a pixel", claim(1032, 1, 2, 16, {5}), false},
+        {"16-bit RGB, enough", claim(1032, 1, 2, 16, {6}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(UiPictureIsSound(c.png.data(), c.png.size()), c.sound);
+    }
+    // Not a PNG or a BMP: for the decoder to judge.
+    const std::vector<uint8_t> other = {'G', 'I', 'F', '8', '9', 'a'};
+    EXPECT_TRUE(UiPictureIsSound(other.data(), other.size()));
 }
 
 // An empty IDAT chunk holds no data and changes nothing (the decoder would copy it
