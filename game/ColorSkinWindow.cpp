@@ -9,13 +9,19 @@
 
 ColorSkinWindow::ColorSkinWindow(HWND owner, int x, int y) : m_anchorX(x), m_anchorY(y), m_owner(owner) {}
 
-bool ColorSkinWindow::Open() {
+ColorSkinWindow* ColorSkinWindow::Open(HWND owner, int x, int y) {
+    auto* popup = new ColorSkinWindow(owner, x, y);
     // CW_USEDEFAULT sizes mean nothing to a popup; the layout sizes it and
     // InitWindow places it.
-    if (!Create(m_owner, L"colorskin", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT, nullptr))
-        return false;
-    ShowWindow(true, true);
-    return true;
+    bool attached = false;
+    if (!popup->Create(owner, L"colorskin", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                       &attached)) {
+        // A window that came and went deleted the popup at its final message.
+        if (!attached) delete popup;
+        return nullptr;
+    }
+    popup->ShowWindow(true, true);
+    return popup;
 }
 
 void ColorSkinWindow::InitWindow() {
@@ -34,12 +40,6 @@ LRESULT ColorSkinWindow::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) 
         // A drop-down: gone as soon as the user turns elsewhere.
         ShowWindow(false);
         return 0;
-    case WM_KEYDOWN:
-        // The kit offers a key to the first of its windows on the owner chain, which
-        // for this owned popup is the game window; that one ignores Return and
-        // Escape, so the popup gives them its own default response here.
-        if ((wParam == VK_ESCAPE || wParam == VK_RETURN) && ResponseDefaultKeyEvent(wParam)) return 0;
-        break;
     default:
         break;
     }

@@ -12,13 +12,10 @@ constexpr UINT WM_SETTINGS_POPUP_GONE = WM_APP + 0x3B0;
 
 class ColorSkinWindow : public WindowImplBase {
 public:
-    // A popup for `owner` whose first placement is (x, y).
-    ColorSkinWindow(HWND owner, int x, int y);
+    // Makes a popup for `owner`, placed at (x, y) by its InitWindow, and shows it
+    // activated. Null when its window could not be made (nothing is left over then).
+    static ColorSkinWindow* Open(HWND owner, int x, int y);
     ~ColorSkinWindow() override = default;
-
-    // Creates the window (placed by InitWindow) and shows it activated. On failure
-    // no window exists and the caller still owns the object.
-    bool Open();
 
     LPCWSTR GetWindowClassName() const override { return L"ColorSkinWindow"; }
     void InitWindow() override;
@@ -34,6 +31,8 @@ protected:
     void OnFinalMessage(HWND hWnd) override;
 
 private:
+    ColorSkinWindow(HWND owner, int x, int y);
+
     int m_anchorX;
     int m_anchorY;
     HWND m_owner;

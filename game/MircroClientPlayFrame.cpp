@@ -90,8 +90,15 @@ LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
         HandleTrayCallback(m_hWnd, lParam);
         return 1;
     case WM_COMMAND:
-        if (LOWORD(wParam) == ID_TRAY_SHOW) ShowIfHidden(m_hWnd);
-        else if (LOWORD(wParam) == ID_TRAY_EXIT) ConfirmExit();
+        if (LOWORD(wParam) == ID_TRAY_SHOW) {
+            ShowIfHidden(m_hWnd);
+        } else if (LOWORD(wParam) == ID_TRAY_EXIT) {
+            const HWND self = m_hWnd;
+            ConfirmExit();
+            // The question runs a message loop of its own, in which the login window
+            // may have ended and taken this window, and this object, with it.
+            if (!IsAttached(self, this)) return 0;
+        }
         break;
     case WM_CLOSE:
         // Alt+F4, the system menu and the kit's SC_CLOSE all end here: the game
@@ -126,12 +133,7 @@ void CMircroClientPlayFrame::ShowSettingsPopup(CControlUI* button) {
     ::GetWindowRect(m_hWnd, &wr);
     const UiSize anchor = PopupAnchor(UiRect{wr.left, wr.top, wr.right, wr.bottom}, button->GetPos());
     if (!m_settingsPopup) {
-        auto* popup = new ColorSkinWindow(m_hWnd, anchor.cx, anchor.cy);
-        if (!popup->Open()) {
-            delete popup;  // no window was made, so no final message will delete it
-            return;
-        }
-        m_settingsPopup = popup;
+        m_settingsPopup = ColorSkinWindow::Open(m_hWnd, anchor.cx, anchor.cy);
         return;
     }
     m_settingsPopup->PlaceAt(anchor.cx, anchor.cy);

@@ -37,8 +37,9 @@ void CMircroClientWebFrame::InitWindow() {
 
 BOOL CMircroClientWebFrame::PlaceOverlay(int left, int top, int right, int bottom) {
     UiRect rc = m_placement.Place(left, top, right, bottom);
-    // SWP_SHOWWINDOW alone: shown, and raised to the top of the z-order.
-    return ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_SHOWWINDOW);
+    // Shown, and raised to the top of the z-order, but never activated: the login
+    // window being dragged or restored keeps the focus.
+    return ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
 }
 
 void CMircroClientWebFrame::BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
@@ -52,21 +53,24 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, 
     if (cancel) *cancel = VARIANT_TRUE;
 
     if (!m_game) {
-        m_game = new CMircroClientPlayFrame();
-        m_game->SetStartURL(TrimToHttp(target).c_str());
-        m_gameWindow = m_game->Create(nullptr, L"VexaClientFrame", 0x10CF0000, 0, 0, 0, 0, 0);
-        if (!m_gameWindow) {
-            // Creation failed; if it got as far as a window, that window's final
-            // message already deleted the object, so only forget it (and try again
-            // at the next such navigation).
-            m_game = nullptr;
-        } else {
-            m_game->CenterWindow();
+        auto* game = new CMircroClientPlayFrame();
+        game->SetStartURL(TrimToHttp(target).c_str());
+        bool attached = false;
+        HWND window = game->Create(nullptr, L"VexaClientFrame", 0x10CF0000, 0, 0, 0, 0, 0, nullptr, &attached);
+        if (!window) {
+            // No game window: the login stage stays on screen as it is, and the next
+            // keyword navigation tries again. A window that came and went took the
+            // object with it at its final message; otherwise it is still ours.
+            if (!attached) delete game;
+            return;
         }
+        m_game = game;
+        m_gameWindow = window;
+        m_game->CenterWindow();
     }
     if (CMicroClientLogin* login = GetMicroClientLogin()) login->ShowWindow(false, true);
     ShowWindow(false, true);
-    if (m_game) m_game->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    m_game->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
 }
 
 void CMircroClientWebFrame::OnFinalMessage(HWND) {

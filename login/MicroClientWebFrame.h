@@ -21,6 +21,9 @@ public:
     CDuiString GetSkinFile() override { return L"loginWebWnd.xml"; }
     UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
     UINT GetResourceID() const override { return 101; }
+    // Escape on the overlay's own window must not close it: the player would be left
+    // with no login page and no way to get it back.
+    LRESULT ResponseDefaultKeyEvent(WPARAM) override { return 0; }
 
     // The first call records the rectangle (relative to the login window); later
     // calls put the overlay at that offset from the given login window position.

@@ -91,31 +91,51 @@ void CPaintManagerUI::MessageLoop() {
     }
 }
 
+namespace {
+
+// Whether `ancestor` is on the chain of parents (and, for popups, owners) above `w`.
+bool IsAbove(HWND ancestor, HWND w) {
+    // GetParent gives the owner of a popup, so the chain goes on through owners.
+    for (HWND p = ::GetParent(w); p; p = ::GetParent(p))
+        if (p == ancestor) return true;
+    return false;
+}
+
+}  // namespace
+
+CPaintManagerUI* CPaintManagerUI::KeyManagerFor(HWND hwnd) {
+    if (CPaintManagerUI* own = FromWindow(hwnd)) return own;
+    // A child window that is none of ours (a hosted page): the first of our windows,
+    // in creation order, on its chain.
+    if (!(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) return nullptr;
+    for (CPaintManagerUI* pm : Managers())
+        if (IsAbove(pm->m_hWnd, hwnd)) return pm;
+    return nullptr;
+}
+
+bool CPaintManagerUI::OfferToHostedPages(MSG* msg) {
+    // The page's own keys (Tab between its fields, its shortcuts) first, by the
+    // nearest of our windows that hosts it.
+    for (HWND w = ::GetParent(msg->hwnd); w; w = ::GetParent(w)) {
+        if (CPaintManagerUI* host = FromWindow(w)) return host->TranslateAccelerator(msg);
+    }
+    return false;
+}
+
 bool CPaintManagerUI::TranslateMessage(const MSG* msg) {
     if (!msg || !msg->hwnd) return false;
     const bool isKey = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
-    // Copy: a handler may create or destroy windows (and so managers) while we walk.
-    std::vector<CPaintManagerUI*> managers = Managers();
-    for (CPaintManagerUI* pm : managers) {
-        if (!IsLive(pm)) continue;
-        bool match = false;
-        if (isKey) {
-            // GetParent gives the owner of a popup, so the chain goes on through owners.
-            for (HWND w = msg->hwnd; w; w = ::GetParent(w)) {
-                if (w == pm->m_hWnd) {
-                    match = true;
-                    break;
-                }
-            }
-        } else {
-            match = (msg->hwnd == pm->m_hWnd);
-        }
-        if (!match) continue;
-        if (isKey && pm->TranslateAccelerator(const_cast<MSG*>(msg))) return true;
-        LRESULT res = 0;
-        return pm->PreMessageHandler(msg->message, msg->wParam, msg->lParam, res);
-    }
-    return false;
+    // A key goes to the manager of the window it is aimed at, or, aimed at a page
+    // inside our windows, to the first of our windows above it. Every other message
+    // only to the manager of its own window.
+    CPaintManagerUI* pm = isKey ? KeyManagerFor(msg->hwnd) : FromWindow(msg->hwnd);
+    if (!pm) return false;
+    // From here on a handler may create or destroy windows, and managers with them.
+    MSG copy = *msg;
+    if (isKey && !FromWindow(msg->hwnd) && OfferToHostedPages(&copy)) return true;
+    if (!IsLive(pm)) return false;
+    LRESULT res = 0;
+    return pm->PreMessageHandler(msg->message, msg->wParam, msg->lParam, res);
 }
 
 CPaintManagerUI* CPaintManagerUI::FromWindow(HWND hwnd) {

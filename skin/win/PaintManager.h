@@ -65,9 +65,14 @@ public:
     // Runs until WM_QUIT. Each message is first offered to TranslateMessage.
     static void MessageLoop();
     // Gives the kit's windows a look at a message before it is dispatched; true
-    // when a window took it. A key press aimed at a child window belongs to the
-    // first of our windows (in creation order) on its chain of parents and owners.
+    // when a window took it (it is then not dispatched). A message aimed at one of
+    // our windows goes to that window's own manager. A key aimed at a child window
+    // that is not ours (a hosted page) is first offered to the page's own keys, by
+    // the nearest of our windows that hosts it, and then goes to the first of our
+    // windows (in creation order) on the child's chain of parents and owners.
     static bool TranslateMessage(const MSG* msg);
+    // Which manager sees a key aimed at `hwnd`, by the rule above; null for none.
+    static CPaintManagerUI* KeyManagerFor(HWND hwnd);
 
     // The manager bound to a native window, or null.
     static CPaintManagerUI* FromWindow(HWND hwnd);
@@ -116,6 +121,7 @@ public:
     void PaintNow();
 
 private:
+    static bool OfferToHostedPages(MSG* msg);
     static void OnCoreChange(void* ctx, const UiRect* rc);
     void Render(const UiRect& area);
     bool EnsureSurface(int width, int height);

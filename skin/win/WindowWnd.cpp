@@ -2,12 +2,33 @@
 
 #include "skin/win/PaintManager.h"
 
+namespace {
+
+// What CreateWindowExW carries to WM_NCCREATE. It lives on Create's stack, so Create
+// learns whether a window was attached even when the object is gone by then.
+struct CreateContext {
+    CWindowWnd* object;
+    bool attached;
+};
+
+}  // namespace
+
 HWND CWindowWnd::Create(HWND hwndParent, LPCWSTR pstrName, DWORD dwStyle, DWORD dwExStyle, int x,
-                        int y, int cx, int cy, HMENU hMenu) {
+                        int y, int cx, int cy, HMENU hMenu, bool* attached) {
+    if (attached) *attached = false;
     if (!RegisterWindowClass()) return nullptr;
-    m_hWnd = ::CreateWindowExW(dwExStyle, GetWindowClassName(), pstrName, dwStyle, x, y, cx, cy,
-                               hwndParent, hMenu, CPaintManagerUI::GetInstance(), this);
-    return m_hWnd;
+    CreateContext context = {this, false};
+    HWND hwnd = ::CreateWindowExW(dwExStyle, GetWindowClassName(), pstrName, dwStyle, x, y, cx, cy, hwndParent,
+                                  hMenu, CPaintManagerUI::GetInstance(), &context);
+    if (attached) *attached = context.attached;
+    // Touch no member when it failed after attaching: the object may be gone.
+    if (hwnd) m_hWnd = hwnd;
+    return hwnd;
+}
+
+bool CWindowWnd::IsAttached(HWND hwnd, const CWindowWnd* object) {
+    return hwnd && ::IsWindow(hwnd) &&
+           reinterpret_cast<const CWindowWnd*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA)) == object;
 }
 
 bool CWindowWnd::RegisterWindowClass() {
@@ -25,7 +46,9 @@ LRESULT CALLBACK CWindowWnd::WindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPA
     CWindowWnd* self = nullptr;
     if (uMsg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<LPCREATESTRUCTW>(lParam);
-        self = static_cast<CWindowWnd*>(cs->lpCreateParams);
+        auto* context = static_cast<CreateContext*>(cs->lpCreateParams);
+        context->attached = true;
+        self = context->object;
         self->m_hWnd = hWnd;
         ::SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     } else {

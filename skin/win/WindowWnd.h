@@ -16,9 +16,13 @@ public:
 
     // Registers the class on first use (an existing class is accepted) and creates
     // the window for the kit's instance module. Returns null on failure.
+    // `attached`, when given, says whether a native window was ever attached to this
+    // object. A failure after that means the window came and went, and its final
+    // message has run (so an object that deletes itself there is gone); a failure
+    // before it leaves the object untouched and still the caller's to delete.
     HWND Create(HWND hwndParent, LPCWSTR pstrName, DWORD dwStyle, DWORD dwExStyle,
                 int x = CW_USEDEFAULT, int y = CW_USEDEFAULT, int cx = CW_USEDEFAULT,
-                int cy = CW_USEDEFAULT, HMENU hMenu = nullptr);
+                int cy = CW_USEDEFAULT, HMENU hMenu = nullptr, bool* attached = nullptr);
 
     void ShowWindow(bool bShow = true, bool bTakeFocus = true);
     // Posts WM_CLOSE with nRet as wParam when the window still exists.
@@ -31,6 +35,9 @@ public:
     void ResizeClient(int cx = -1, int cy = -1);
 
     LRESULT SendMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Whether `hwnd` is still a window and still attached to `object`. Safe to ask
+    // about an object that may have deleted itself: `object` is only compared.
+    static bool IsAttached(HWND hwnd, const CWindowWnd* object);
     LRESULT PostMessage(UINT uMsg, WPARAM wParam = 0, LPARAM lParam = 0);
 
 protected:

@@ -189,6 +189,17 @@ protected:
     }
 
     HWND WaitMenu(DWORD timeoutMs = 5000) { return WaitForWindow(p_->Pid(), L"#32768", nullptr, timeoutMs); }
+    // A round trip through the client's queue that works while the game window is
+    // hidden: a right press on the tray icon opens the menu (exactly one), which
+    // Escape closes again.
+    void TrayRoundTrip() {
+        PostMessageW(tray_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+        HWND menu = WaitMenu();
+        ASSERT_NE(menu, nullptr) << "no menu on a right press";
+        EXPECT_EQ(FindWindows(p_->Pid(), L"#32768", nullptr).size(), 1u) << "a menu opened before";
+        PostKey(menu, VK_ESCAPE);
+        ASSERT_TRUE(WaitUntil([&] { return FindWindows(p_->Pid(), L"#32768", nullptr).empty(); }));
+    }
     HWND Popup(bool visibleOnly = true) {
         std::vector<HWND> w = FindWindows(p_->Pid(), L"ColorSkinWindow", nullptr, visibleOnly);
         return w.empty() ? nullptr : w.front();
@@ -260,7 +271,7 @@ TEST_F(GameStage, RestoreAndMaximizeSwapInTheirPlace) {
         RECT b = WindowButtonRect(ClientWidth(game_), kRestoreOrMax);
         ClickClient(game_, b.left - 1, 10);
         ClickClient(game_, b.right, 20);
-        Sleep(300);
+        ASSERT_TRUE(RoundTrip(game_));
         ASSERT_TRUE(IsZoomed(game_)) << "a click beside the button restored";
         // Its top-left pixel restores to the first size, centred.
         ClickClient(game_, b.left, b.top);
@@ -296,9 +307,9 @@ TEST_F(GameStage, HiddenToTheTrayAndBackAMinimizedWindowStaysMinimized) {
     for (UINT msg : {WM_LBUTTONUP, WM_MOUSEMOVE, WM_MBUTTONDOWN, WM_RBUTTONUP}) {
         PostMessageW(tray_, msg, 0, MAKELPARAM(4, 4));
     }
-    Sleep(500);
+    // A right press after them opens the menu: they have been handled by then.
+    ASSERT_NO_FATAL_FAILURE(TrayRoundTrip());
     EXPECT_FALSE(IsWindowVisible(game_));
-    EXPECT_EQ(WaitMenu(1000), nullptr) << "a menu opened";
     PostMessageW(tray_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     PostMessageW(tray_, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(game_) != FALSE; })) << "the tray press did not show it";
@@ -317,7 +328,7 @@ TEST_F(GameStage, HiddenToTheTrayAndBackAMinimizedWindowStaysMinimized) {
     ASSERT_TRUE(WaitUntil([&] { return IsIconic(game_) != FALSE; })) << "minbtn did not minimize";
     PostMessageW(tray_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     PostMessageW(tray_, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
-    Sleep(500);
+    ASSERT_NO_FATAL_FAILURE(TrayRoundTrip());
     EXPECT_TRUE(IsIconic(game_));
     ASSERT_NO_FATAL_FAILURE(Leave());
 }
@@ -333,7 +344,7 @@ TEST_F(GameStage, TrayMenuShowsTheGameOrAsksToLeave) {
     ASSERT_NE(menu, nullptr) << "no menu on a right press";
     PostKey(menu, VK_ESCAPE);
     ASSERT_TRUE(WaitUntil([&] { return FindWindows(p_->Pid(), L"#32768", nullptr).empty(); }));
-    Sleep(200);
+    ASSERT_NO_FATAL_FAILURE(TrayRoundTrip());
     EXPECT_FALSE(IsWindowVisible(game_));
 
     // The first item, "显示游戏界面", shows the hidden window.
@@ -355,7 +366,7 @@ TEST_F(GameStage, TrayMenuShowsTheGameOrAsksToLeave) {
     HWND box = WaitQuestion();
     ASSERT_NE(box, nullptr);
     AnswerNo(box);
-    Sleep(200);
+    ASSERT_TRUE(RoundTrip(game_));
     EXPECT_TRUE(p_->Running());
     EXPECT_TRUE(IsWindowVisible(game_));
     EXPECT_TRUE(IsTrayIcon(tray_));
@@ -370,6 +381,21 @@ TEST_F(GameStage, TrayMenuShowsTheGameOrAsksToLeave) {
     box = WaitQuestion();
     ASSERT_NE(box, nullptr);
     ASSERT_NO_FATAL_FAILURE(AnswerYesAndExpectTheEnd(box));
+}
+
+// The tray menu's exit question is open when the login window ends (by any other
+// close request): the login window takes the game window, and the question, with
+// it, and the program ends cleanly behind them.
+TEST_F(GameStage, TheLoginWindowEndingUnderTheTrayQuestionEndsTheProgramCleanly) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    PostMessageW(game_, WM_COMMAND, 40007, 0);  // the menu's "退出游戏"
+    HWND box = WaitQuestion();
+    ASSERT_NE(box, nullptr);
+    PostMessageW(login_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    DWORD code = 12345;
+    ASSERT_TRUE(p_->WaitExit(kExitTimeout, &code)) << "the client did not end";
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return !IsTrayIcon(tray_); })) << "the tray icon stayed";
 }
 
 TEST_F(GameStage, EveryWayOutAsksAndOnlyYesLeaves) {
@@ -395,7 +421,7 @@ TEST_F(GameStage, EveryWayOutAsksAndOnlyYesLeaves) {
         HWND box = WaitQuestion();
         ASSERT_NE(box, nullptr);
         AnswerNo(box);
-        Sleep(200);
+        ASSERT_TRUE(RoundTrip(game_));
         ASSERT_TRUE(p_->Running());
         EXPECT_TRUE(IsWindowVisible(game_));
         EXPECT_TRUE(IsZoomed(game_));
@@ -428,7 +454,7 @@ TEST_F(GameStage, EveryWayOutAsksAndOnlyYesLeaves) {
     // Escape and Return are no way out.
     PostKey(game_, VK_ESCAPE);
     PostKey(game_, VK_RETURN);
-    Sleep(500);
+    ASSERT_TRUE(RoundTrip(game_));
     EXPECT_TRUE(NoQuestion());
     EXPECT_TRUE(p_->Running());
     EXPECT_TRUE(IsWindowVisible(game_));
@@ -458,8 +484,12 @@ TEST_F(GameStage, F8SwitchesBetweenTheScreenAndTheWorkArea) {
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "F8 #" << (&s - steps) + 1);
         PostKey(game_, VK_F8);
+        // The style is written before the window is placed and shown again: wait for
+        // all of it.
         ASSERT_TRUE(WaitUntil([&] {
-            return (static_cast<DWORD>(GetWindowLongW(game_, GWL_STYLE)) & ~systemBits) == s.style;
+            const RECT now = Rect(game_);
+            return (static_cast<DWORD>(GetWindowLongW(game_, GWL_STYLE)) & ~systemBits) == s.style &&
+                   IsWindowVisible(game_) && EqualRect(&now, &s.rect);
         })) << "style " << std::hex << GetWindowLongW(game_, GWL_STYLE);
         EXPECT_TRUE(IsWindowVisible(game_));
         RECT rc = Rect(game_);
@@ -644,10 +674,12 @@ TEST_F(GameStage, LinkButtonsOpenTheirPagesInTheDefaultBrowser) {
         EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(record) == expected; }, 8000))
             << "recorded: " << ReadFileBytes(record);
     }
-    // Reload opens nothing outside.
+    // Reload opens nothing outside: a page opened after it is the next one recorded.
     ClickCentre(game_, LinkButtonRect(ClientWidth(game_), kReenter));
-    Sleep(1000);
-    EXPECT_EQ(ReadFileBytes(record), expected);
+    ClickCentre(game_, LinkButtonRect(ClientWidth(game_), kGuanfang));
+    expected += Narrow(ORVANTA_URL_GAME_HOME) + "\n";
+    EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(record) == expected; }, 8000))
+        << "recorded: " << ReadFileBytes(record);
     EXPECT_TRUE(p_->Running());
     ASSERT_NO_FATAL_FAILURE(Leave());
 }

@@ -201,6 +201,14 @@ HWND WaitForWindow(DWORD pid, const wchar_t* cls, const wchar_t* title, DWORD ti
     return found;
 }
 
+bool RoundTrip(HWND w) {
+    if (!IsWindowVisible(w) || IsIconic(w)) return false;
+    if (!PostMessageW(w, WM_SYSCOMMAND, SC_MINIMIZE, 0)) return false;
+    if (!WaitUntil([&] { return IsIconic(w) != FALSE; })) return false;
+    PostMessageW(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+    return WaitUntil([&] { return !IsIconic(w); });
+}
+
 std::wstring WindowText(HWND hwnd) {
     wchar_t buf[1024] = {};
     // Read through the message so it works for windows of other processes.

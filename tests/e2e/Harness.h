@@ -50,6 +50,12 @@ std::vector<HWND> FindWindows(DWORD pid, const wchar_t* cls, const wchar_t* titl
 HWND WaitForWindow(DWORD pid, const wchar_t* cls, const wchar_t* title, DWORD timeoutMs = 10000);
 // Waits until `pred` holds, polling; false on time-out.
 bool WaitUntil(const std::function<bool()>& pred, DWORD timeoutMs = 5000);
+// A round trip through the message queue of the client thread that owns `w`, a
+// shown top-level window: it is minimized and restored again by posted commands,
+// and each step is waited for. Afterwards every message posted to that thread
+// before the call has been handled (and what those posted in turn, before the
+// restore). For checks that something did not happen: first this positive sign.
+bool RoundTrip(HWND w);
 
 std::wstring WindowText(HWND hwnd);
 std::wstring WindowClass(HWND hwnd);

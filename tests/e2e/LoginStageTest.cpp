@@ -35,6 +35,17 @@ protected:
         return o.left == l.left + dx && o.top == l.top + dy && o.right - o.left == 482 && o.bottom - o.top == 365;
     }
     POINT Centre(const RECT& rc) { return ClientToScreenPoint(login_, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2); }
+    // A round trip through the client's input: a real click on minbtn minimizes
+    // the login window once every earlier real input has been handled; then it is
+    // restored.
+    void RealInputRoundTrip() {
+        POINT m = Centre(kMini);
+        ClickAt(m.x, m.y);
+        ASSERT_TRUE(WaitUntil([&] { return IsIconic(login_) != FALSE; })) << "minbtn did not minimize";
+        ShowWindow(login_, SW_RESTORE);
+        ASSERT_TRUE(WaitUntil([&] { return !IsIconic(login_) && OverlayAt(570, 275); }));
+        BringToFront(login_);
+    }
 
     ClientProcess* p_ = nullptr;
     HWND login_ = nullptr;
@@ -104,11 +115,13 @@ TEST_F(LoginStage, DraggingTheBackgroundMovesWindowAndOverlayButNotFromAButton) 
     RECT after = Rect(login_);
     EXPECT_EQ(after.top, before.top + 40);
     EXPECT_TRUE(WaitUntil([&] { return OverlayAt(570, 275); })) << "overlay lost its offset";
+    // Placing the overlay along the way never took the focus from the login window.
+    EXPECT_EQ(GetForegroundWindow(), login_);
 
     // A press on the close button is not a drag, and letting go outside is no click.
     POINT c = Centre(kClose);
     DragFromTo(c.x, c.y, c.x - 200, c.y + 150);
-    Sleep(300);
+    ASSERT_NO_FATAL_FAILURE(RealInputRoundTrip());
     RECT still = Rect(login_);
     EXPECT_EQ(still.left, after.left);
     EXPECT_EQ(still.top, after.top);
@@ -134,7 +147,7 @@ TEST_F(LoginStage, CloseButtonAsksFirst) {
         PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answer), 0);
         if (answer == IDNO) {
             ASSERT_TRUE(WaitUntil([&] { return FindWindows(p_->Pid(), L"#32770", nullptr).empty(); }));
-            Sleep(200);
+            ASSERT_TRUE(RoundTrip(login_));
             EXPECT_TRUE(p_->Running());
             EXPECT_TRUE(IsWindowVisible(login_));
             EXPECT_TRUE(IsWindowVisible(overlay_));
@@ -164,13 +177,21 @@ TEST_F(LoginStage, SystemCloseEndsWithoutAsking) {
 
 TEST_F(LoginStage, EnterAndEscapeDoNothing) {
     StartAndFind(ClientExe());
+    ASSERT_TRUE(WaitUntil([&] { return OverlayAt(570, 275); }));
     BringToFront(login_);
-    for (WORD vk : {VK_RETURN, VK_ESCAPE}) {
-        PostMessageW(login_, WM_KEYDOWN, vk, 0x00010001);
-        PostMessageW(login_, WM_KEYUP, vk, 0xC0010001);
-        PressKey(vk);
+    // To the login window and, Escape above all, to the overlay's own window: closing
+    // the overlay would leave the player without the login page.
+    for (HWND target : {login_, overlay_}) {
+        for (WORD vk : {VK_RETURN, VK_ESCAPE}) {
+            PostMessageW(target, WM_KEYDOWN, vk, 0x00010001);
+            PostMessageW(target, WM_KEYUP, vk, 0xC0010001);
+        }
     }
-    Sleep(500);
+    ASSERT_TRUE(RoundTrip(login_));
+    EXPECT_TRUE(IsWindow(overlay_)) << "Escape closed the overlay";
+    for (WORD vk : {VK_RETURN, VK_ESCAPE}) PressKey(vk);
+    ASSERT_NO_FATAL_FAILURE(RealInputRoundTrip());
+    ASSERT_TRUE(RoundTrip(login_));
     EXPECT_TRUE(p_->Running());
     EXPECT_TRUE(IsWindowVisible(login_));
     EXPECT_TRUE(IsWindowVisible(overlay_));

@@ -42,7 +42,9 @@ TEST_F(SkinFailure, WithoutAPackageTheLoginWindowStaysBlankAndSilent) {
     // No layout, no InitWindow: the creation title stays and nothing else appears.
     HWND login = WaitForWindow(p.Pid(), L"VexaClientFrame", L"VexaClient");
     ASSERT_NE(login, nullptr);
-    Sleep(500);
+    // Shown by start-up, and then the loop runs: it took the start-up messages.
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(login) != FALSE; }));
+    ASSERT_TRUE(RoundTrip(login));
     EXPECT_TRUE(p.Running());
     EXPECT_TRUE(FindWindows(p.Pid(), L"#32770", nullptr).empty()) << "a message was shown";
     EXPECT_TRUE(FindWindows(p.Pid(), L"VexaClientFrame", L"VexaWindow", false).empty()) << "an overlay was made";
@@ -63,7 +65,7 @@ TEST_F(SkinFailure, AMissingPictureDrawsNothingAndSaysNothing) {
     ClientProcess& p = Launch(exe);
     HWND login = WaitForWindow(p.Pid(), L"VexaClientFrame", L"Orvanta");
     ASSERT_NE(login, nullptr);
-    Sleep(300);
+    ASSERT_TRUE(RoundTrip(login));
     EXPECT_TRUE(FindWindows(p.Pid(), L"#32770", nullptr).empty());
     CloseAndExpectExitZero(p, login);
 }
