@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/ClientConfig.h"
+#include "login/LoginDecisions.h"
 #include "bench/HeapCount.h"
 #include "skin/core/Markup.h"
 #include "skin/core/UiControls.h"
@@ -82,23 +83,7 @@ const CMicroClientConfig& ShippedConfig() {
 // The login window floats its link buttons at the configured rectangles when it
 // starts; the benchmarks place them the same way.
 void PlaceLoginButtons(CUiWindowCore& core) {
-    const CMicroClientConfig& cfg = ShippedConfig();
-    const struct {
-        const wchar_t* name;
-        UiRect rect;
-    } buttons[] = {
-        {L"minbtn", cfg.miniRect},          {L"closebtn", cfg.closeRect},
-        {L"officialbtn", cfg.officialRect}, {L"forumbtn", cfg.forumRect},
-        {L"supportbtn", cfg.supportRect},   {L"rechargebtn", cfg.rechargeRect},
-    };
-    for (const auto& b : buttons) {
-        CControlUI* c = core.FindControl(b.name);
-        if (!c) continue;
-        if (!c->IsFloat()) c->SetFloat(true);
-        c->SetFixedXY(UiSize{b.rect.left, b.rect.top});
-        c->SetFixedWidth(b.rect.right - b.rect.left);
-        c->SetFixedHeight(b.rect.bottom - b.rect.top);
-    }
+    PlaceLoginButtons(core, ShippedConfig());
 }
 
 // Passes pictures through from the package and remembers which were asked for.

@@ -1,5 +1,11 @@
 #include "login/LoginDecisions.h"
 
+#include <algorithm>
+
+#include "app/Brand.h"
+#include "app/ClientConfig.h"
+#include "skin/core/UiWindowCore.h"
+
 bool IsGameNavigation(const std::wstring& url, const std::wstring& keyword) {
     return url.find(keyword) != std::wstring::npos;
 }
@@ -10,16 +16,63 @@ std::wstring TrimToHttp(const std::wstring& url) {
     return url.substr(at);
 }
 
-UiRect OverlayPlacement::Place(int left, int top, int right, int bottom) {
+namespace {
+
+// The login window's buttons: where each sits and which page it opens.
+struct LoginButton {
+    const wchar_t* name;
+    UiRect CMicroClientConfig::*rect;
+    const wchar_t* page;  // null: opens no page
+};
+
+const LoginButton kLoginButtons[] = {
+    {L"minbtn", &CMicroClientConfig::miniRect, nullptr},
+    {L"closebtn", &CMicroClientConfig::closeRect, nullptr},
+    {L"officialbtn", &CMicroClientConfig::officialRect, ORVANTA_URL_OFFICIAL},
+    {L"forumbtn", &CMicroClientConfig::forumRect, ORVANTA_URL_FORUM},
+    {L"supportbtn", &CMicroClientConfig::supportRect, ORVANTA_URL_SUPPORT},
+    {L"rechargebtn", &CMicroClientConfig::rechargeRect, ORVANTA_URL_RECHARGE},
+};
+
+// Sums and differences of two 32-bit numbers, done in 64 bits and brought back.
+int32_t Saturate(int64_t v) {
+    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
+}
+
+}  // namespace
+
+PlaceAndSize OverlayPlacement::Place(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (!m_recorded) {
         m_recorded = true;
         m_left = left;
         m_top = top;
-        m_width = right - left;
-        m_height = bottom - top;
-        return UiRect{left, top, right, bottom};
+        m_width = Saturate(int64_t{right} - left);
+        m_height = Saturate(int64_t{bottom} - top);
+        return PlaceAndSize{left, top, m_width, m_height};
     }
     // Later calls: the login window's position plus the recorded offset; the
     // rectangle's right and bottom do not matter.
-    return UiRect{m_left + left, m_top + top, m_left + left + m_width, m_top + top + m_height};
+    return PlaceAndSize{Saturate(int64_t{m_left} + left), Saturate(int64_t{m_top} + top), m_width, m_height};
+}
+
+PlaceAndSize LoginButtonPlace(const UiRect& rc) {
+    return PlaceAndSize{rc.left, rc.top, Saturate(int64_t{rc.right} - rc.left), Saturate(int64_t{rc.bottom} - rc.top)};
+}
+
+void PlaceLoginButtons(CUiWindowCore& core, const CMicroClientConfig& config) {
+    for (const LoginButton& b : kLoginButtons) {
+        CControlUI* control = core.FindControl(b.name);
+        if (!control) continue;  // not declared by this layout
+        const PlaceAndSize at = LoginButtonPlace(config.*b.rect);
+        if (!control->IsFloat()) control->SetFloat(true);
+        control->SetFixedXY(UiSize{at.x, at.y});
+        control->SetFixedWidth(at.width);  // a negative size keeps the old one
+        control->SetFixedHeight(at.height);
+    }
+}
+
+const wchar_t* LoginButtonPage(const CDuiString& name) {
+    for (const LoginButton& b : kLoginButtons)
+        if (name == b.name) return b.page;
+    return nullptr;
 }

@@ -2,8 +2,8 @@
 
 #include <shellapi.h>
 
-#include "app/Brand.h"
 #include "app/ClientConfig.h"
+#include "login/LoginDecisions.h"
 #include "login/MicroClientWebFrame.h"
 #include "resources/resource.h"
 
@@ -11,22 +11,6 @@ namespace {
 
 CMicroClientLogin* g_login = nullptr;
 bool g_loginGone = false;  // deleted at shutdown: never hand it out (or make a new one) again
-
-// A link button: where it sits and which page it opens.
-struct LinkButton {
-    const wchar_t* name;
-    UiRect CMicroClientConfig::*rect;
-    const wchar_t* url;  // null: not a link
-};
-
-const LinkButton kButtons[] = {
-    {L"minbtn", &CMicroClientConfig::miniRect, nullptr},
-    {L"closebtn", &CMicroClientConfig::closeRect, nullptr},
-    {L"officialbtn", &CMicroClientConfig::officialRect, ORVANTA_URL_OFFICIAL},
-    {L"forumbtn", &CMicroClientConfig::forumRect, ORVANTA_URL_FORUM},
-    {L"supportbtn", &CMicroClientConfig::supportRect, ORVANTA_URL_SUPPORT},
-    {L"rechargebtn", &CMicroClientConfig::rechargeRect, ORVANTA_URL_RECHARGE},
-};
 
 }  // namespace
 
@@ -55,18 +39,15 @@ void CMicroClientLogin::InitWindow() {
     m_overlay = new CMircroClientWebFrame(this);
     const UiRect& web = cfg.loginWebRect;
     m_overlay->PlaceOverlay(web.left, web.top, web.right, web.bottom);
-    m_overlay->Create(m_hWnd, L"VexaWindow", 0x96C80000, 0, 0, 0, 0, 0);
-    m_overlay->ShowWindow(true, true);
-
-    for (const LinkButton& b : kButtons) {
-        CControlUI* control = m_PaintManager.FindControl(b.name);
-        if (!control) continue;
-        const UiRect& rc = cfg.*b.rect;
-        if (!control->IsFloat()) control->SetFloat(true);
-        control->SetFixedXY(UiSize{rc.left, rc.top});
-        control->SetFixedWidth(rc.right - rc.left);   // a negative size keeps the old one
-        control->SetFixedHeight(rc.bottom - rc.top);
+    bool attached = false;
+    if (m_overlay->Create(m_hWnd, L"VexaWindow", 0x96C80000, 0, 0, 0, 0, 0, nullptr, &attached)) {
+        m_overlay->ShowWindow(true, true);
+    } else if (!attached) {
+        delete m_overlay;  // never had a window; its destructor forgets it here
     }
+    // A window that came and went has already made us forget the overlay.
+
+    PlaceLoginButtons(m_PaintManager.Core(), cfg);
     ::SetWindowTextW(m_hWnd, cfg.clientName.c_str());
 }
 
@@ -86,13 +67,8 @@ void CMicroClientLogin::OnClick(TNotifyUI& msg) {
     } else if (name == L"closebtn") {
         if (::MessageBoxW(m_hWnd, L"此操作将退出游戏，是否继续？", L"提示", MB_YESNO | MB_ICONINFORMATION) == IDYES)
             Close(1);
-    } else {
-        for (const LinkButton& b : kButtons) {
-            if (b.url && name == b.name) {
-                ::ShellExecuteW(nullptr, L"open", b.url, nullptr, nullptr, SW_SHOWNORMAL);
-                return;
-            }
-        }
+    } else if (const wchar_t* page = LoginButtonPage(name)) {
+        ::ShellExecuteW(nullptr, L"open", page, nullptr, nullptr, SW_SHOWNORMAL);
     }
     // Any other name does nothing: the kit's stock window-button handling is not used here.
 }

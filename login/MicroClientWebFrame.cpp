@@ -36,10 +36,10 @@ void CMircroClientWebFrame::InitWindow() {
 }
 
 BOOL CMircroClientWebFrame::PlaceOverlay(int left, int top, int right, int bottom) {
-    UiRect rc = m_placement.Place(left, top, right, bottom);
+    const PlaceAndSize at = m_placement.Place(left, top, right, bottom);
     // Shown, and raised to the top of the z-order, but never activated: the login
     // window being dragged or restored keeps the focus.
-    return ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    return ::SetWindowPos(m_hWnd, nullptr, at.x, at.y, at.width, at.height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
 }
 
 void CMircroClientWebFrame::BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, VARIANT*, VARIANT*, VARIANT*,

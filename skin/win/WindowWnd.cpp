@@ -2,6 +2,9 @@
 
 #include "skin/win/PaintManager.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 // What CreateWindowExW carries to WM_NCCREATE. It lives on Create's stack, so Create
@@ -121,12 +124,14 @@ void CWindowWnd::ResizeClient(int cx, int cy) {
     RECT window = {};
     if (!::GetClientRect(m_hWnd, &client) || !::GetWindowRect(m_hWnd, &window)) return;
     // Measure the frame the window really has rather than what its style suggests:
-    // skinned windows answer WM_NCCALCSIZE themselves and have none.
-    int frameX = (window.right - window.left) - client.right;
-    int frameY = (window.bottom - window.top) - client.bottom;
+    // skinned windows answer WM_NCCALCSIZE themselves and have none. Sums in 64 bits:
+    // the size comes from the configuration, whatever it holds.
+    const int64_t frameX = (int64_t{window.right} - window.left) - client.right;
+    const int64_t frameY = (int64_t{window.bottom} - window.top) - client.bottom;
     if (cx == -1) cx = client.right;
     if (cy == -1) cy = client.bottom;
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, cx + frameX, cy + frameY,
+    auto fit = [](int64_t v) { return static_cast<int>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX)); };
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, fit(cx + frameX), fit(cy + frameY),
                    SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 

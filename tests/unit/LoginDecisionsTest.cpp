@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
+#include "app/Brand.h"
+#include "app/ClientConfig.h"
 #include "login/LoginDecisions.h"
+#include "skin/core/UiWindowCore.h"
 
 namespace {
 
@@ -47,28 +53,132 @@ TEST(TrimToHttp, DropsWhatStandsBeforeALaterHttp) {
     }
 }
 
+std::string Text(const PlaceAndSize& p) {
+    return std::to_string(p.x) + "," + std::to_string(p.y) + " " + std::to_string(p.width) + "x" +
+           std::to_string(p.height);
+}
+
 TEST(OverlayPlacement, FirstCallRecordsLaterCallsApply) {
     OverlayPlacement p;
     EXPECT_FALSE(p.IsRecorded());
-    EXPECT_EQ(p.Place(570, 275, 1052, 640), (UiRect{570, 275, 1052, 640}));
+    EXPECT_EQ(Text(p.Place(570, 275, 1052, 640)), "570,275 482x365");
     EXPECT_TRUE(p.IsRecorded());
     // The login window at 221,70 (its right/bottom do not count).
-    EXPECT_EQ(p.Place(221, 70, 1379, 800), (UiRect{791, 345, 1273, 710}));
-    EXPECT_EQ(p.Place(-100, -5, 0, 0), (UiRect{470, 270, 952, 635}));
+    EXPECT_EQ(Text(p.Place(221, 70, 1379, 800)), "791,345 482x365");
+    EXPECT_EQ(Text(p.Place(-100, -5, 0, 0)), "470,270 482x365");
 }
 
 TEST(OverlayPlacement, ARectangleAtTheOriginIsRecordedToo) {
     OverlayPlacement p;
-    EXPECT_EQ(p.Place(0, 0, 300, 200), (UiRect{0, 0, 300, 200}));
+    EXPECT_EQ(Text(p.Place(0, 0, 300, 200)), "0,0 300x200");
     // A recording at 0,0 must not make the next call look like a first one.
-    EXPECT_EQ(p.Place(100, 50, 9999, 9999), (UiRect{100, 50, 400, 250}));
-    EXPECT_EQ(p.Place(10, 10, 0, 0), (UiRect{10, 10, 310, 210}));
+    EXPECT_EQ(Text(p.Place(100, 50, 9999, 9999)), "100,50 300x200");
+    EXPECT_EQ(Text(p.Place(10, 10, 0, 0)), "10,10 300x200");
 }
 
 TEST(OverlayPlacement, ANegativeSizeIsKeptAsRecorded) {
     OverlayPlacement p;
     p.Place(10, 10, 5, 5);
-    EXPECT_EQ(p.Place(100, 100, 0, 0), (UiRect{110, 110, 105, 105}));
+    EXPECT_EQ(Text(p.Place(100, 100, 0, 0)), "110,110 -5x-5");
+}
+
+// Whatever a configuration holds, the arithmetic stays exact or saturates (the
+// sanitizer build would report an overflow).
+TEST(OverlayPlacement, ExtremeRectanglesSaturate) {
+    const int32_t lo = INT32_MIN, hi = INT32_MAX;
+    struct Case {
+        const char* what;
+        UiRect recorded;
+        int32_t windowX, windowY;
+        const char* first;
+        const char* later;
+    };
+    const Case cases[] = {
+        {"widest possible", {lo, lo, hi, hi}, 5, -5, "-2147483648,-2147483648 2147483647x2147483647",
+         "-2147483643,-2147483648 2147483647x2147483647"},
+        {"reversed", {hi, hi, lo, lo}, 10, 10, "2147483647,2147483647 -2147483648x-2147483648",
+         "2147483647,2147483647 -2147483648x-2147483648"},
+        {"far right, window far right", {hi, 0, hi, 10}, hi, lo, "2147483647,0 0x10", "2147483647,-2147483648 0x10"},
+        {"far left, window far left", {lo, lo, lo + 1, lo + 1}, lo, lo, "-2147483648,-2147483648 1x1",
+         "-2147483648,-2147483648 1x1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OverlayPlacement p;
+        EXPECT_EQ(Text(p.Place(c.recorded.left, c.recorded.top, c.recorded.right, c.recorded.bottom)), c.first);
+        EXPECT_EQ(Text(p.Place(c.windowX, c.windowY, hi, lo)), c.later);
+    }
+}
+
+TEST(LoginButtonPlace, SizesAreExactOrSaturate) {
+    const int32_t lo = INT32_MIN, hi = INT32_MAX;
+    struct Case {
+        UiRect rc;
+        const char* place;
+    };
+    const Case cases[] = {
+        {{933, 218, 980, 268}, "933,218 47x50"},
+        {{100, 100, 90, 80}, "100,100 -10x-20"},  // negative: the control keeps its size
+        {{-50, -60, -10, -20}, "-50,-60 40x40"},
+        {{lo, lo, hi, hi}, "-2147483648,-2147483648 2147483647x2147483647"},
+        {{hi, hi, lo, lo}, "2147483647,2147483647 -2147483648x-2147483648"},
+        {{lo, 0, 0, hi}, "-2147483648,0 2147483647x2147483647"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        EXPECT_EQ(Text(LoginButtonPlace(c.rc)), c.place);
+    }
+}
+
+TEST(PlaceLoginButtons, FloatsTheDeclaredButtonsAtTheirRectangles) {
+    const char layout[] =
+        "<Window><Container><VerticalLayout>"
+        "<Button name=\"minbtn\" width=\"7\"/><Button name=\"closebtn\" float=\"true\"/>"
+        "<Button name=\"forumbtn\"/><Label name=\"rechargebtn\"/><Button name=\"other\"/>"
+        "</VerticalLayout></Container></Window>";
+    CUiWindowCore core;
+    CDialogBuilder builder;
+    core.AttachRoot(builder.Create(reinterpret_cast<const uint8_t*>(layout), sizeof(layout) - 1, &core));
+    ASSERT_NE(core.GetRoot(), nullptr);
+    CMicroClientConfig cfg;
+    cfg.miniRect = UiRect{933, 218, 980, 268};
+    cfg.closeRect = UiRect{981, 218, 1041, 268};
+    cfg.forumRect = UiRect{-30, 5, -60, 25};  // right before left: the width stays
+    cfg.rechargeRect = UiRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    PlaceLoginButtons(core, cfg);
+    struct Want {
+        const wchar_t* name;
+        int x, y, width, height;
+    };
+    const Want wants[] = {
+        {L"minbtn", 933, 218, 47, 50},
+        {L"closebtn", 981, 218, 60, 50},
+        {L"forumbtn", -30, 5, 0, 20},
+        {L"rechargebtn", INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},  // any control of that name
+    };
+    for (const Want& w : wants) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(w.name)));
+        CControlUI* c = core.FindControl(w.name);
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->IsFloat());
+        EXPECT_EQ(c->GetFixedX(), w.x);
+        EXPECT_EQ(c->GetFixedY(), w.y);
+        EXPECT_EQ(c->GetFixedWidth(), w.width);
+        EXPECT_EQ(c->GetFixedHeight(), w.height);
+    }
+    EXPECT_FALSE(core.FindControl(L"other")->IsFloat());
+    core.SetClientSize(1158, 730);
+    core.LayoutIfNeeded();  // placing the extreme one stays within range too
+    EXPECT_EQ(core.FindControl(L"minbtn")->GetPos(), (UiRect{933, 218, 980, 268}));
+}
+
+TEST(LoginButtonPage, EachLinkButtonOpensItsBuiltInPage) {
+    EXPECT_STREQ(LoginButtonPage(L"officialbtn"), ORVANTA_URL_OFFICIAL);
+    EXPECT_STREQ(LoginButtonPage(L"forumbtn"), ORVANTA_URL_FORUM);
+    EXPECT_STREQ(LoginButtonPage(L"supportbtn"), ORVANTA_URL_SUPPORT);
+    EXPECT_STREQ(LoginButtonPage(L"rechargebtn"), ORVANTA_URL_RECHARGE);
+    for (const wchar_t* none : {L"minbtn", L"closebtn", L"OfficialBtn", L"maxbtn", L""})
+        EXPECT_EQ(LoginButtonPage(none), nullptr) << testing::PrintToString(std::wstring(none));
 }
 
 }  // namespace
