@@ -125,9 +125,9 @@ public:
     bool Run() {
         for (;;) {
             if (m_open.empty()) {
-                SkipSpace();
+                // Text is ignored here as it is between elements: only markup counts.
+                m_p = std::find(m_p, m_end, L'<');
                 if (m_p == m_end) break;
-                if (*m_p != L'<') return Fail(m_p, "text outside an element");
                 if (m_p + 1 < m_end && m_p[1] == L'/') return Fail(m_p, "end tag without an open element");
                 if (!Markup()) return false;
             } else {

@@ -13,8 +13,8 @@
 //  - Attributes name="value", separated by whitespace, double quotes only. Values
 //    keep their text as written except the five predefined entity references
 //    (&amp; &lt; &gt; &quot; &apos;); any other '&' is kept literally.
-//  - Text between elements is skipped; outside the top-level elements only
-//    whitespace, comments and processing instructions may stand.
+//  - Text between elements is skipped, also before, between and after the
+//    top-level elements.
 //
 // A failed parse leaves the document empty; there is never a half-built tree.
 #pragma once

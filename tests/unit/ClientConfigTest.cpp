@@ -78,6 +78,9 @@ TEST(ClientConfig, DocumentCases) {
         {"plain", Utf8Doc("<microClient>\r\n<clientName value=\"Orvanta\" />\r\n"
                           "<loginWebRect value=\"570,275,1052,640\"/></microClient>\r\n"),
          L"Orvanta", L"", R(570, 275, 1052, 640)},
+        {"stray characters before and after the root",
+         Utf8Doc("x<microClient><clientName value=\"Orvanta\" /></microClient>\r\ny"), L"Orvanta", L"",
+         R(0, 0, 0, 0)},
         {"no BOM, other root name", "<settings><clientName value=\"A\"/></settings>", L"A", L"", R(0, 0, 0, 0)},
         {"first attribute not value", "<m><loginURL id=\"1\" value=\"u\"/><clientName value=\"A\"/></m>",
          L"A", L"", R(0, 0, 0, 0)},

@@ -552,6 +552,26 @@ TEST(LayoutEncoding, WithAndWithoutByteOrderMarkReadTheSame) {
     }
 }
 
+// Text outside the root element is ignored, as text between elements is.
+TEST(LayoutEncoding, StrayTextAroundTheRootChangesNothing) {
+    for (const char* file : {"login.xml", "loginWebWnd.xml", "playGameWindow.xml", "setWnd.xml"}) {
+        SCOPED_TRACE(file);
+        const std::vector<uint8_t> shipped = ShippedLayout(file);
+        std::vector<uint8_t> stray = shipped;
+        const size_t body = HasBom(stray) ? 3 : 0;
+        const std::string before = "x ", after = "\r\n}";
+        stray.insert(stray.begin() + static_cast<std::ptrdiff_t>(body), before.begin(), before.end());
+        stray.insert(stray.end(), after.begin(), after.end());
+        CUiWindowCore shippedCore, strayCore;
+        CControlUI* shippedRoot = Build(shippedCore, shipped);
+        CControlUI* strayRoot = Build(strayCore, stray);
+        ASSERT_NE(shippedRoot, nullptr);
+        ASSERT_NE(strayRoot, nullptr);
+        EXPECT_EQ(DescribeTree(strayRoot), DescribeTree(shippedRoot));
+        EXPECT_EQ(DescribeSettings(strayCore.Settings()), DescribeSettings(shippedCore.Settings()));
+    }
+}
+
 TEST(LayoutEncoding, NonAsciiValuesDecodeAsUtf8WithOrWithoutMark) {
     // 微软雅黑 as a font and 刷新 as text, in UTF-8.
     const std::string body =
@@ -896,6 +916,7 @@ TEST(LayoutReader, EmptyOrMalformedTextFails) {
         "   \r\n\t",
         kBom,
         "garbage",
+        "text </Window> text",
         "<?xml version=\"1.0\"?>",
         "<Window>",
         "<Window><VerticalLayout></Window>",

@@ -119,9 +119,9 @@ TEST(MarkupTest, PlainAsciiWithAndWithoutBomAgree) {
 
 TEST(MarkupTest, OnlyOneLeadingBomIsDropped) {
     CMarkup doc;
-    // A second mark is U+FEFF text before the root: not allowed at top level.
-    EXPECT_FALSE(LoadBytes(doc, std::string(kBom) + kBom + "<a/>"));
-    ExpectEmpty(doc);
+    // A second mark is U+FEFF text before the root, ignored like any text there.
+    ASSERT_TRUE(LoadBytes(doc, std::string(kBom) + kBom + "<a/>"));
+    EXPECT_STREQ(L"a", doc.GetRoot().GetName());
     // Inside a value the mark is an ordinary character and is kept.
     ASSERT_TRUE(LoadBytes(doc, std::string("<a v=\"") + kBom + "x\"/>"));
     const wchar_t expected[] = {static_cast<wchar_t>(0xFEFF), L'x', 0};
@@ -258,15 +258,11 @@ TEST(MarkupTest, SyntaxErrorsFailAndEmptyAPreviouslyLoadedDocument) {
         "</a>",
         "<a/></a>",
         "<a></ a>",
-        "text<a/>",
-        "<a/>text",
-        "<a/>&amp;",
         "<!DOCTYPE a><a/>",
         "<a-b/>",
         "<a b.c=\"1\"/>",
         "<a><![CDATA[x]]></a>",
         std::string("<\0a/>", 5),
-        std::string("<a/>\0", 5),
         std::string("<a \0b=\"1\"/>", 11),
     };
     for (const std::string& text : cases) {
@@ -278,6 +274,32 @@ TEST(MarkupTest, SyntaxErrorsFailAndEmptyAPreviouslyLoadedDocument) {
         ExpectEmpty(doc);
         EXPECT_FALSE(doc.GetLastErrorMessage().empty());
     }
+}
+
+// Text outside the elements reads as if it were not there, like text between them.
+TEST(MarkupTest, TextOutsideTheElementsIsIgnored) {
+    const std::string root = "<root a=\"1\"><child/></root>";
+    const std::string cases[] = {
+        "x" + root,
+        root + "x",
+        "stray > text / " + root + " & more &amp; text",
+        root + "text<second/>tail",
+        std::string("<?xml version=\"1.0\"?>\r\n.") + root,
+        root + std::string("\0", 1),
+        "]]>" + root + "-->",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        CMarkup doc;
+        ASSERT_TRUE(LoadBytes(doc, text)) << std::string(doc.GetLastErrorMessage().begin(),
+                                                         doc.GetLastErrorMessage().end());
+        EXPECT_EQ(L"root(child)", Shape(doc.GetRoot()));
+        EXPECT_STREQ(L"1", doc.GetRoot().GetAttributeValue(L"a"));
+    }
+    // Text alone is still no document, and markup after the text is still read.
+    CMarkup doc;
+    EXPECT_FALSE(LoadBytes(doc, "just text"));
+    EXPECT_FALSE(LoadBytes(doc, "text</a>"));
 }
 
 TEST(MarkupTest, ErrorMessageSaysWhere) {
