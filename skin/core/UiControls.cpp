@@ -292,7 +292,8 @@ void CContainerUI::StackChildren(const UiRect& rc, bool vertical) {
 
     struct Item {
         CControlUI* control;
-        int wanted;
+        bool adjustable;  // decided once, here: a bounded size of 0 keeps a child fixed
+        int wanted;       // bounded, for a fixed child
     };
     std::vector<Item> stacked;
     stacked.reserve(m_items.size());
@@ -305,13 +306,14 @@ void CContainerUI::StackChildren(const UiRect& rc, bool vertical) {
             continue;
         }
         int wanted = alongOf(c->EstimateSize(UiSize{vertical ? across : along, vertical ? along : across}));
-        if (wanted == 0) {
+        const bool isAdjustable = wanted == 0;
+        if (isAdjustable) {
             ++adjustable;
         } else {
             wanted = Clamp(wanted, minAlong(c), maxAlong(c));
             fixedTotal += wanted;
         }
-        stacked.push_back({c, wanted});
+        stacked.push_back({c, isAdjustable, wanted});
     }
 
     const long long share = adjustable > 0 ? std::max(0LL, (along - fixedTotal) / adjustable) : 0;
@@ -322,7 +324,7 @@ void CContainerUI::StackChildren(const UiRect& rc, bool vertical) {
     for (const Item& item : stacked) {
         CControlUI* c = item.control;
         long long size;
-        if (item.wanted != 0) {
+        if (!item.adjustable) {
             size = item.wanted;
             remainingFixed -= size;
         } else {

@@ -142,6 +142,22 @@ std::vector<LayoutCase> LayoutCases() {
                      20,
                      32,
                      {{L"top", {0, 0, 20, 7}}, {L"mid", {0, 7, 12, 25}}, {L"bottom", {0, 25, 20, 32}}}});
+    // The middle child wants 10 and is bounded to 0: still a fixed child, so the two
+    // adjustable ones share 101 and the last one takes the odd pixel.
+    cases.push_back({"a fixed child bounded to 0 stays fixed: the last adjustable takes the rest",
+                     "<Window><VerticalLayout><HorizontalLayout name=\"a\"/>"
+                     "<HorizontalLayout name=\"zero\" height=\"10\" maxheight=\"0\"/>"
+                     "<HorizontalLayout name=\"b\"/></VerticalLayout></Window>",
+                     20,
+                     101,
+                     {{L"a", {0, 0, 20, 50}}, {L"zero", {0, 50, 20, 50}}, {L"b", {0, 50, 20, 101}}}});
+    cases.push_back({"the same across",
+                     "<Window><HorizontalLayout><VerticalLayout name=\"a\"/>"
+                     "<VerticalLayout name=\"zero\" width=\"10\" maxwidth=\"0\"/>"
+                     "<VerticalLayout name=\"b\"/></HorizontalLayout></Window>",
+                     101,
+                     20,
+                     {{L"a", {0, 0, 50, 20}}, {L"zero", {50, 0, 50, 20}}, {L"b", {50, 0, 101, 20}}}});
     cases.push_back({"rounding leftovers go to the last adjustable child",
                      "<Window><HorizontalLayout><VerticalLayout name=\"a\"/><VerticalLayout name=\"f\" width=\"2\"/>"
                      "<VerticalLayout name=\"b\"/><VerticalLayout name=\"c\"/></HorizontalLayout></Window>",
