@@ -5,8 +5,8 @@
 
 #include "UiTypes.h"
 
-// Reads a decimal integer the way the C library's wcstol does in base 10: leading
-// white space is skipped, an optional sign is taken, then digits. Where no number
+// Reads a decimal integer the way the platform's wcstol does in base 10: leading
+// white space (the C locale's and the Unicode spaces, U+3000 among them) is skipped, an optional sign is taken, then digits. Where no number
 // begins the result is 0 and *stop is set to `text` (nothing consumed). Values
 // beyond the 32-bit range saturate to INT32_MAX / INT32_MIN, as a 32-bit LONG does
 // on Windows. `text` must be null-terminated; reading never passes the terminator.

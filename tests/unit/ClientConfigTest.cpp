@@ -32,6 +32,7 @@ TEST(ParseRect, SeparatorsSignsAndMissingNumbers) {
         {L"565,276,685,318", R(565, 276, 685, 318)},
         {L"1;2;3;4", R(1, 2, 3, 4)},
         {L"1, 2, 3, 4", R(1, 2, 3, 4)},      // the space after a separator is white space
+        {L"1,\u30002,\u00A03,\v4", R(1, 2, 3, 4)},  // so are the ideographic and no-break spaces
         {L"1 ,2,3,4", R(1, 0, 2, 3)},        // the space is the separator; "," gives 0
         {L"1,2,3,4,5", R(1, 2, 3, 4)},
         {L"-5,+7,8,9", R(-5, 7, 8, 9)},

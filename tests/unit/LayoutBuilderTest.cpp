@@ -789,6 +789,11 @@ TEST(LayoutReader, AlignWordsSetTheTextStyle) {
         {"Label", "top", UI_DT_SINGLELINE},
         {"Label", "bottom", UI_DT_BOTTOM | UI_DT_SINGLELINE},
         {"Label", "vcenter", UI_DT_VCENTER | UI_DT_SINGLELINE | UI_DT_CENTER},
+        // "vcenter" also counts as "center", and the words apply in their fixed order
+        // whatever the value's order: "right" comes before "vcenter" and keeps its bit.
+        {"Label", "right vcenter", UI_DT_RIGHT | UI_DT_CENTER | UI_DT_VCENTER | UI_DT_SINGLELINE},
+        {"Button", "vcenter right", UI_DT_RIGHT | UI_DT_CENTER | UI_DT_VCENTER | UI_DT_SINGLELINE},
+        {"Label", "vcenter left", UI_DT_VCENTER | UI_DT_SINGLELINE | UI_DT_CENTER},
         {"Button", "right bottom", UI_DT_RIGHT | UI_DT_BOTTOM | UI_DT_SINGLELINE},
         {"Label", "Center", kLabel},  // the words are matched in lower case only
     };

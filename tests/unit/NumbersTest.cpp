@@ -31,6 +31,20 @@ TEST(UiReadInt, BehavesLikeWcstolWithThirtyTwoBitSaturation) {
         {L"99999999999999999999999", INT32_MAX, 23},
         {L"0x10", 0, 1},       // base 10 only
         {L"12a", 12, 2},
+        // The white space the platform's wcstol skips: the C locale's six...
+        {L"\v5", 5, 2},
+        {L"\f-5", -5, 3},
+        {L"\v\f\t+6", 6, 5},
+        // ...and the Unicode spaces: an input method's ideographic space, the no-break
+        // space, the other spaces and the line and paragraph separators.
+        {L"\u30007", 7, 2},
+        {L"\u00A0\u3000 8", 8, 4},
+        {L"\u1680\u2000\u2005\u200A\u2028\u2029\u202F\u205F-9", -9, 10},
+        // Not white space there: zero-width space, byte-order mark, next-line.
+        {L"\u200B9", 0, 0},
+        {L"\uFEFF9", 0, 0},
+        {L"\u00859", 0, 0},
+        {L"\u30FF9", 0, 0},
     };
     for (const IntCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "case \"" << std::wstring(c.text).size() << " chars\" #"
