@@ -441,8 +441,7 @@ void CLabelUI::PaintText(UiBitmap& target, const UiRect& paint) {
     const UiWindowSettings& s = m_manager->Settings();
     uint32_t color = m_enabled ? m_textColor : m_disabledTextColor;
     if (color == 0) color = m_enabled ? s.defaultTextColor : s.defaultDisabledTextColor;
-    m_manager->DrawText(target, paint, m_rcItem, m_text, color & 0x00FFFFFF, m_font,
-                        m_textStyle | UI_DT_NOPREFIX | UI_DT_SINGLELINE);
+    m_manager->DrawText(target, paint, m_rcItem, m_text, color & 0x00FFFFFF, m_font, GetDrawStyle());
 }
 
 // ---- CButtonUI ------------------------------------------------------------------------

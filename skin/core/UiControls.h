@@ -193,6 +193,10 @@ public:
     UiSize EstimateSize(UiSize available) override;
     void PaintText(UiBitmap& target, const UiRect& paint) override;
 
+    // The text style flags the text is drawn with: the control's own, no prefix
+    // characters, and for a label one line.
+    virtual unsigned GetDrawStyle() const { return m_textStyle | UI_DT_NOPREFIX | UI_DT_SINGLELINE; }
+
     uint32_t GetTextColor() const { return m_textColor; }
     uint32_t GetDisabledTextColor() const { return m_disabledTextColor; }
     int GetFont() const { return m_font; }
@@ -219,6 +223,8 @@ public:
     bool IsButton() const override { return true; }
     bool Activate() override;
     void SetEnabled(bool enabled) override;
+    // A button draws with its own style flags: it adds no one-line flag of its own.
+    unsigned GetDrawStyle() const override { return m_textStyle | UI_DT_NOPREFIX; }
 
     unsigned GetButtonState() const { return m_state; }
     // The image description painted for the current state (normal when unset).

@@ -7,18 +7,20 @@
 
 namespace {
 
-LOGFONTW DefaultGuiFont() {
+// The system's default GUI font, as the base of every font. A window with an alpha
+// background gets grey-scale smoothing: its text must come out as coverage for the
+// bitmap's alpha, and sub-pixel colour fringes do not survive that. Every other
+// window keeps the default font's own quality.
+LOGFONTW DefaultGuiFont(bool alphaBackground) {
     LOGFONTW lf = {};
     ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
     lf.lfCharSet = DEFAULT_CHARSET;
-    // Grey-scale smoothing: sub-pixel colour fringes do not survive being turned
-    // into coverage for an alpha bitmap.
-    lf.lfQuality = ANTIALIASED_QUALITY;
+    if (alphaBackground) lf.lfQuality = ANTIALIASED_QUALITY;
     return lf;
 }
 
-HFONT MakeFont(const UiFontSpec& font) {
-    LOGFONTW lf = DefaultGuiFont();
+HFONT MakeFont(const UiFontSpec& font, bool alphaBackground) {
+    LOGFONTW lf = DefaultGuiFont(alphaBackground);
     size_t n = std::min<size_t>(font.face.size(), LF_FACESIZE - 1);
     std::wmemcpy(lf.lfFaceName, font.face.c_str(), n);
     lf.lfFaceName[n] = L'\0';
@@ -48,11 +50,11 @@ HFONT CGdiTextRenderer::GetFont(int index) {
     if (index >= 0 && index < count) {
         if (m_fonts.size() < static_cast<size_t>(count)) m_fonts.resize(static_cast<size_t>(count), nullptr);
         HFONT& f = m_fonts[static_cast<size_t>(index)];
-        if (!f) f = MakeFont(m_settings.fonts[static_cast<size_t>(index)]);
+        if (!f) f = MakeFont(m_settings.fonts[static_cast<size_t>(index)], m_settings.alphaBackground);
         if (f) return f;
     }
     if (!m_default) {
-        LOGFONTW lf = DefaultGuiFont();
+        LOGFONTW lf = DefaultGuiFont(m_settings.alphaBackground);
         m_default = ::CreateFontIndirectW(&lf);
     }
     return m_default;

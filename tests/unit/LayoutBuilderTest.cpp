@@ -809,6 +809,58 @@ TEST(LayoutReader, AlignWordsSetTheTextStyle) {
     }
 }
 
+// What a label or button hands the text renderer: its rectangle, text, colour and
+// style flags (a label adds one-line drawing, a button does not).
+TEST(ControlText, DrawnWithTheControlsColourAndStyle) {
+    class RecordingText : public IUiTextRenderer {
+    public:
+        int GetFontHeight(int) override { return 12; }
+        void DrawText(UiBitmap&, const UiRect&, const UiRect&, const CDuiString& text, uint32_t rgb, int,
+                      unsigned style) override {
+            drawn.push_back({text, rgb, style});
+        }
+        struct Drawn {
+            CDuiString text;
+            uint32_t rgb;
+            unsigned style;
+        };
+        std::vector<Drawn> drawn;
+    };
+    const unsigned kOneLine = UI_DT_SINGLELINE, kNoPrefix = UI_DT_NOPREFIX;
+    struct Case {
+        const char* element;
+        const char* attributes;
+        uint32_t rgb;
+        unsigned style;
+    };
+    const Case cases[] = {
+        {"Label", "", 0x000000, UI_DT_VCENTER | kOneLine | kNoPrefix},
+        {"Label", "align=\"left\" textcolor=\"#00FFFBF0\"", 0xFFFBF0, kOneLine | kNoPrefix},
+        {"Button", "", 0x000000, UI_DT_SINGLELINE | UI_DT_VCENTER | UI_DT_CENTER | kNoPrefix},
+        {"Button", "align=\"left\"", 0x000000, kNoPrefix},  // "left" took the one-line flag away
+        {"Button", "align=\"right bottom\" textcolor=\"#80102030\"", 0x102030,
+         UI_DT_RIGHT | UI_DT_BOTTOM | UI_DT_SINGLELINE | kNoPrefix},
+        {"Button", "enabled=\"false\" disabledtextcolor=\"#FF405060\"", 0x405060,
+         UI_DT_SINGLELINE | UI_DT_VCENTER | UI_DT_CENTER | kNoPrefix},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.element) + " " + c.attributes);
+        const std::string xml =
+            std::string("<Window><") + c.element + " text=\"a&amp;b\" " + c.attributes + "/></Window>";
+        CUiWindowCore core;
+        RecordingText text;
+        core.SetTextRenderer(&text);
+        ASSERT_NE(Build(core, xml), nullptr);
+        core.SetClientSize(40, 20);
+        UiBitmap frame(40, 20);
+        core.Paint(frame, UiRect{0, 0, 40, 20});
+        ASSERT_EQ(text.drawn.size(), 1u);
+        EXPECT_EQ(text.drawn[0].text, L"a&b");
+        EXPECT_EQ(text.drawn[0].rgb, c.rgb);
+        EXPECT_EQ(text.drawn[0].style, c.style) << std::hex << text.drawn[0].style;
+    }
+}
+
 TEST(LayoutReader, WebBrowserAttributes) {
     struct Case {
         const char* attrs;
