@@ -3,9 +3,13 @@
 # and undefined-behaviour sanitizers), the product file check of the 32-bit exe, the
 # bounded fuzz runs, the unit tests as a Windows program under wine64, and the
 # end-to-end tests that drive the real client under wine64.
-# Ends with "N passed, N failed"; exits non-zero on any failure.
+# Ends with "N passed, N failed, N skipped, N disabled"; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")"
+# The caller's test settings must not change what runs: a stray GTEST_FILTER would
+# make a suite report green on one test, sanitizer options would change what fails.
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+while read -r var; do unset "$var"; done < <(compgen -e | grep '^GTEST_')
 ROOT=$PWD
 BUILD=$ROOT/build
 RESULTS=$BUILD/test-results
@@ -17,7 +21,7 @@ for preset in native win64 win32 asan fuzz; do
   if ! { cmake --preset "$preset" >"$BUILD-$preset-configure.log" 2>&1 || { cat "$BUILD-$preset-configure.log"; false; }; } ||
      ! cmake --build --preset "$preset"; then
     echo "build of $preset failed"
-    echo "0 passed, 1 failed"
+    echo "0 passed, 1 failed, 0 skipped, 0 disabled"
     exit 1
   fi
 done
@@ -27,6 +31,8 @@ rm -rf "$RESULTS"
 mkdir -p "$RESULTS"
 PASSED=0
 FAILED=0
+SKIPPED=0
+DISABLED=0
 
 # Runs one GoogleTest program and adds its counts; a crash or a missing report
 # counts as a failure.
@@ -59,6 +65,8 @@ run_gtest() {
   fi
   PASSED=$(( PASSED + (good > 0 ? good : 0) ))
   FAILED=$(( FAILED + bad ))
+  SKIPPED=$(( SKIPPED + ${skipped:-0} ))
+  DISABLED=$(( DISABLED + ${disabled:-0} ))
 }
 
 run_gtest native-unit "$BUILD/native/tests/unit_tests"
@@ -105,5 +113,5 @@ fi
 orvanta_wine_stop
 trap - EXIT
 
-echo "$PASSED passed, $FAILED failed"
+echo "$PASSED passed, $FAILED failed, $SKIPPED skipped, $DISABLED disabled"
 [ "$FAILED" -eq 0 ]
