@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "app/Brand.h"
+#include "app/BrowserEmulation.h"
 #include "app/ClientConfig.h"
 #include "login/MicroClientLogin.h"
 #include "skin/core/Markup.h"
@@ -110,12 +111,19 @@ int RunClient(HINSTANCE instance) {
         HANDLE mutex = CreateSingleInstanceMutex(g_MicroClientConfig.clientName.c_str(), &alreadyRunning);
         if (alreadyRunning) {
             ::MessageBoxW(nullptr, L"微端已经运行了。", L"提示", MB_OK | MB_ICONINFORMATION);
-        } else if (login->Create(nullptr, L"VexaClient", 0x96C80000, 0, 0, 0, 0, 0) == nullptr) {
-            exitCode = kExitNoLoginWindow;
+            // The player wanted the game: the running one comes to the front instead.
+            BringRunningInstanceForward(g_MicroClientConfig.clientName);
         } else {
-            login->CenterWindow();
-            ::ShowWindow(login->GetHWND(), SW_SHOWNORMAL);
-            CPaintManagerUI::MessageLoop();
+            // Pages need the browser's current document mode, asked for before the
+            // first browser control exists.
+            RequestCurrentBrowserMode();
+            if (login->Create(nullptr, L"VexaClient", 0x96C80000, 0, 0, 0, 0, 0) == nullptr) {
+                exitCode = kExitNoLoginWindow;
+            } else {
+                login->CenterWindow();
+                ::ShowWindow(login->GetHWND(), SW_SHOWNORMAL);
+                CPaintManagerUI::MessageLoop();
+            }
         }
         if (mutex) ::CloseHandle(mutex);
     }

@@ -54,6 +54,11 @@ struct FullScreenStep {
 // WS_POPUP alone over the whole primary screen.
 FullScreenStep NextFullScreenStep(uint32_t style, UiSize screen, const UiRect& workArea);
 
+// The full-screen key: F8 going down, not the repeats of a key held down (bit 30 of
+// the key message's lParam), so one press switches once.
+constexpr uint32_t kVkF8 = 0x77;
+inline bool IsFullScreenKey(uintptr_t vk, intptr_t lParam) { return vk == kVkF8 && (lParam & (1 << 30)) == 0; }
+
 // ---- tray --------------------------------------------------------------------------------
 
 // Copies the game title into the tooltip field of `capacity` code units (the

@@ -3,6 +3,7 @@
 #include <mshtml.h>
 #include <shellapi.h>
 
+#include "app/ClientConfig.h"
 #include "game/ColorSkinWindow.h"
 #include "game/GameDecisions.h"
 #include "game/IconBitmap.h"
@@ -33,6 +34,10 @@ void CMircroClientPlayFrame::InitWindow() {
     }
     m_maxButton = m_PaintManager.FindControl(L"maxbtn");
     m_restoreButton = m_PaintManager.FindControl(L"restorebtn");
+    // The game's name until the page gives a title: the creation title is only our
+    // window class's name, which the task bar and Alt+Tab would show otherwise.
+    if (CControlUI* label = m_PaintManager.FindControl(L"titelLabel")) label->SetText(g_MicroClientConfig.clientName.c_str());
+    ::SetWindowTextW(m_hWnd, g_MicroClientConfig.clientName.c_str());
 
     ResizeClient(1286, 768);
     m_tray.Add(m_hWnd);
@@ -106,7 +111,9 @@ LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
         ConfirmExit();
         return 1;
     case WM_KEYDOWN:
-        if (wParam == VK_F8) ToggleFullScreen(m_hWnd);
+        // A key sent straight to the window; one from the message loop was handled
+        // before it was dispatched (MessageHandler) and does not come here.
+        if (IsFullScreenKey(wParam, lParam)) ToggleFullScreen(m_hWnd);
         break;
     case WM_SETTINGS_POPUP_GONE:
         if (reinterpret_cast<ColorSkinWindow*>(lParam) == m_settingsPopup) m_settingsPopup = nullptr;
@@ -115,6 +122,17 @@ LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
         break;
     }
     return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+}
+
+LRESULT CMircroClientPlayFrame::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) {
+    if (uMsg == WM_KEYDOWN && wParam == VK_F8) {
+        // Taken here, so the page does not see it and the window's own handling does
+        // not switch a second time.
+        if (IsFullScreenKey(wParam, lParam)) ToggleFullScreen(m_hWnd);
+        bHandled = true;
+        return 0;
+    }
+    return WindowImplBase::MessageHandler(uMsg, wParam, lParam, bHandled);
 }
 
 void CMircroClientPlayFrame::ConfirmExit() {

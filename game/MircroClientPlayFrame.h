@@ -21,6 +21,9 @@ public:
 
     LPCWSTR GetWindowClassName() const override { return L"VexaClientFrame"; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    // Keys before they are dispatched: F8 pressed anywhere in this window, its page
+    // included (where the player's focus nearly always is), switches full screen.
+    LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
     void InitWindow() override;
     void OnClick(TNotifyUI& msg) override;
     CDuiString GetSkinFolder() override { return L".\\"; }

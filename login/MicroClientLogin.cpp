@@ -2,7 +2,10 @@
 
 #include <shellapi.h>
 
+#include <cwchar>
+
 #include "app/ClientConfig.h"
+#include "game/MircroClientPlayFrame.h"
 #include "login/LoginDecisions.h"
 #include "login/MicroClientWebFrame.h"
 #include "resources/resource.h"
@@ -18,6 +21,8 @@ CMicroClientLogin* GetMicroClientLogin() {
     if (!g_login && !g_loginGone) g_login = new CMicroClientLogin();
     return g_login;
 }
+
+CMicroClientLogin::CMicroClientLogin() : m_comeForward(ComeForwardMessage(g_MicroClientConfig.clientName)) {}
 
 CMicroClientLogin::~CMicroClientLogin() {
     if (g_login == this) {
@@ -52,6 +57,10 @@ void CMicroClientLogin::InitWindow() {
 }
 
 LRESULT CMicroClientLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (uMsg == m_comeForward && m_comeForward != 0) {
+        ComeForward();
+        return 0;
+    }
     if ((uMsg == WM_SIZE || uMsg == WM_MOVE) && m_overlay) {
         RECT rc = {};
         ::GetWindowRect(m_hWnd, &rc);  // no frame: the window and client origins coincide
@@ -85,4 +94,45 @@ LRESULT CMicroClientLogin::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
     ::PostQuitMessage(0);
     bHandled = false;
     return 0;
+}
+
+void CMicroClientLogin::ComeForward() {
+    CMircroClientPlayFrame* game = m_overlay ? m_overlay->GetGameWindow() : nullptr;
+    const HWND window = game ? game->GetHWND() : m_hWnd;
+    if (!::IsWindow(window)) return;
+    if (!::IsWindowVisible(window)) ::ShowWindow(window, SW_SHOW);  // hidden to the tray, as it was
+    if (::IsIconic(window)) ::ShowWindow(window, SW_RESTORE);       // back to maximized when it was
+    ::SetForegroundWindow(window);
+}
+
+UINT ComeForwardMessage(const CDuiString& clientName) {
+    return ::RegisterWindowMessageW((L"Orvanta.ComeForward." + clientName).c_str());
+}
+
+namespace {
+
+struct ComeForwardRequest {
+    UINT message;
+    DWORD self;
+};
+
+// Every window of our class in another process hears the request; only a login
+// window of the same game answers. That process may take the foreground: this one
+// has it, and hands it on.
+BOOL CALLBACK PostComeForward(HWND w, LPARAM p) {
+    const ComeForwardRequest& r = *reinterpret_cast<const ComeForwardRequest*>(p);
+    wchar_t cls[32] = {};
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(w, &pid);
+    if (pid == r.self || !::GetClassNameW(w, cls, 32) || std::wcscmp(cls, L"VexaClientFrame") != 0) return TRUE;
+    ::AllowSetForegroundWindow(pid);
+    ::PostMessageW(w, r.message, 0, 0);
+    return TRUE;
+}
+
+}  // namespace
+
+void BringRunningInstanceForward(const CDuiString& clientName) {
+    ComeForwardRequest request = {ComeForwardMessage(clientName), ::GetCurrentProcessId()};
+    if (request.message != 0) ::EnumWindows(&PostComeForward, reinterpret_cast<LPARAM>(&request));
 }

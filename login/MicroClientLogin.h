@@ -9,7 +9,7 @@ class CMircroClientWebFrame;
 
 class CMicroClientLogin : public WindowImplBase {
 public:
-    CMicroClientLogin() = default;
+    CMicroClientLogin();
     ~CMicroClientLogin() override;
 
     LPCWSTR GetWindowClassName() const override { return L"VexaClientFrame"; }
@@ -24,6 +24,10 @@ public:
     UINT GetResourceID() const override { return 101; }
 
     CMircroClientWebFrame* GetOverlay() const { return m_overlay; }
+    // Brings the stage the player is in to the front: the game window once the game
+    // started (shown again from the tray, restored when minimized, full screen kept),
+    // else this window (restored when minimized).
+    void ComeForward();
     // The overlay's window went away before ours: stop placing it.
     void ForgetOverlay(CMircroClientWebFrame* overlay);
 
@@ -33,8 +37,16 @@ protected:
 
 private:
     CMircroClientWebFrame* m_overlay = nullptr;
+    UINT m_comeForward = 0;  // ComeForwardMessage of this game's name
 };
 
 // The single login window object, created on first use. Returns null once the
 // object has deleted itself at shutdown.
 CMicroClientLogin* GetMicroClientLogin();
+
+// The message that asks the running client of the game `clientName` to bring its
+// current window to the front. A client of another game (another name) has another
+// message and does not answer.
+UINT ComeForwardMessage(const CDuiString& clientName);
+// Asks the running client of `clientName` (in another process) to come forward.
+void BringRunningInstanceForward(const CDuiString& clientName);

@@ -7,6 +7,7 @@
 #include <mshtml.h>
 #include <mshtmdid.h>
 #include <mshtmhst.h>
+#include <docobj.h>
 #include <ocidl.h>
 #include <oleidl.h>
 
@@ -17,6 +18,9 @@
 #include "skin/core/UiWindowCore.h"
 
 namespace {
+
+// The group of the commands a document asks its host about (CGID_DocHostCommandHandler).
+const GUID kDocHostCommandHandler = {0xf38bc242, 0xb950, 0x11d1, {0x89, 0x18, 0x00, 0xc0, 0x4f, 0xc2, 0xc8, 0x36}};
 
 RECT ToRect(const UiRect& rc) {
     RECT r;
@@ -110,6 +114,7 @@ class CWinBrowserSite final : public IOleClientSite,
                               public IOleInPlaceSite,
                               public IOleInPlaceFrame,
                               public IDocHostUIHandler,
+                              public IOleCommandTarget,
                               public IDispatch {
 public:
     explicit CWinBrowserSite(CWinWebBrowserUI* owner) : m_owner(owner) {}
@@ -127,6 +132,8 @@ public:
             *ppv = static_cast<IOleInPlaceFrame*>(this);
         else if (IsEqualIID(riid, __uuidof(IDocHostUIHandler)))
             *ppv = static_cast<IDocHostUIHandler*>(this);
+        else if (IsEqualIID(riid, IID_IOleCommandTarget))
+            *ppv = static_cast<IOleCommandTarget*>(this);
         else if (IsEqualIID(riid, IID_IDispatch))
             *ppv = static_cast<IDispatch*>(this);
         else
@@ -139,6 +146,25 @@ public:
         ULONG refs = --m_refs;
         if (refs == 0) delete this;
         return refs;
+    }
+
+    // IOleCommandTarget: the browser asks its host what to do about some events of
+    // the page. The host answers one: a script error shows no dialog and the page's
+    // scripts keep running. Everything else is the browser's own business.
+    HRESULT STDMETHODCALLTYPE QueryStatus(const GUID* group, ULONG, OLECMD*, OLECMDTEXT*) override {
+        return group && !IsEqualGUID(*group, kDocHostCommandHandler) ? OLECMDERR_E_UNKNOWNGROUP
+                                                                     : OLECMDERR_E_NOTSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE Exec(const GUID* group, DWORD id, DWORD, VARIANT*, VARIANT* out) override {
+        if (!group) return OLECMDERR_E_NOTSUPPORTED;
+        if (!IsEqualGUID(*group, kDocHostCommandHandler)) return OLECMDERR_E_UNKNOWNGROUP;
+        if (id != OLECMDID_SHOWSCRIPTERROR) return OLECMDERR_E_NOTSUPPORTED;
+        if (out) {
+            VariantClear(out);
+            V_VT(out) = VT_BOOL;
+            V_BOOL(out) = VARIANT_TRUE;  // keep running the page's scripts
+        }
+        return S_OK;
     }
 
     // IOleClientSite

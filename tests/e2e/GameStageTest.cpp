@@ -142,13 +142,15 @@ protected:
     // its tray icon.
     void StartGame(const std::wstring& exe = std::wstring()) {
         const std::vector<HWND> before = TrayIcons();
-        p_ = &Launch(exe.empty() ? VariantWithConfig(L"game", HandOffConfig()) : exe);
-        game_ = WaitForWindow(p_->Pid(), L"VexaClientFrame", L"VexaClientFrame", 20000);
+        exe_ = exe.empty() ? VariantWithConfig(L"game", HandOffConfig()) : exe;
+        p_ = &Launch(exe_);
+        game_ = WaitForGameWindow(p_->Pid(), L"Orvanta");
         ASSERT_NE(game_, nullptr) << "no game window after the hand-off";
         ASSERT_TRUE(WaitUntil([&] { return IsZoomed(game_) != FALSE; })) << "the game window is not maximized";
-        std::vector<HWND> logins = FindWindows(p_->Pid(), L"VexaClientFrame", L"Orvanta", false);
-        ASSERT_EQ(logins.size(), 1u);
-        login_ = logins.front();
+        // The login window and the game window, both titled with the game's name.
+        ASSERT_EQ(FindWindows(p_->Pid(), L"VexaClientFrame", L"Orvanta", false).size(), 2u);
+        login_ = FindLoginWindow(p_->Pid(), L"Orvanta");
+        ASSERT_NE(login_, nullptr);
         ASSERT_TRUE(WaitUntil([&] {
             for (HWND icon : TrayIcons()) {
                 if (std::find(before.begin(), before.end(), icon) == before.end()) tray_ = icon;
@@ -219,6 +221,7 @@ protected:
         return popup;
     }
 
+    std::wstring exe_;
     ClientProcess* p_ = nullptr;
     HWND game_ = nullptr;
     HWND login_ = nullptr;
@@ -238,6 +241,9 @@ TEST_F(GameStage, HandOffGivesAMaximizedGameWindowAndHidesTheLoginStage) {
     EXPECT_FALSE(IsWindowVisible(login_));
     EXPECT_TRUE(FindWindows(p_->Pid(), L"VexaClientFrame", L"VexaWindow").empty()) << "the overlay is still shown";
     EXPECT_EQ(GetWindow(game_, GW_OWNER), nullptr);
+    // Before the page gives a title, the game's name: in the task bar, Alt+Tab and
+    // the title strip, never the window's class-like creation title.
+    EXPECT_EQ(WindowText(game_), L"Orvanta");
 
     // The logo: the small application icon in the 16 x 16 box at 10,9, blended over
     // the title strip. The strip's middle is the same in every column, so the
@@ -495,6 +501,101 @@ TEST_F(GameStage, F8SwitchesBetweenTheScreenAndTheWorkArea) {
         RECT rc = Rect(game_);
         EXPECT_TRUE(EqualRect(&rc, &s.rect)) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
     }
+    ASSERT_NO_FATAL_FAILURE(Leave());
+}
+
+// The player's keys go to the game page nearly all the time: F8 pressed there
+// switches full screen, once per press, and back.
+TEST_F(GameStage, F8InTheGamePageSwitchesFullScreenOncePerPress) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    HWND page = InnermostChild(game_);
+    ASSERT_NE(page, nullptr) << "the game window shows no page window";
+    const RECT wa = WorkArea();
+    const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const DWORD systemBits = WS_VISIBLE | WS_CLIPSIBLINGS;
+    auto styleIs = [&](DWORD style) {
+        return (static_cast<DWORD>(GetWindowLongW(game_, GWL_STYLE)) & ~systemBits) == style;
+    };
+    PostKey(page, VK_F8);
+    ASSERT_TRUE(WaitUntil([&] {
+        const RECT now = Rect(game_);
+        return styleIs(WS_POPUP) && IsWindowVisible(game_) && EqualRect(&now, &screen);
+    })) << "F8 in the page did not switch to full screen";
+    // Once: after a round trip through the queue it is still full screen.
+    ASSERT_TRUE(RoundTrip(game_));
+    EXPECT_TRUE(styleIs(WS_POPUP)) << "switched more than once: " << std::hex << GetWindowLongW(game_, GWL_STYLE);
+    // A key held down repeats: no switch for the repeats.
+    PostMessageW(page, WM_KEYDOWN, VK_F8, 0x40000001);
+    ASSERT_TRUE(RoundTrip(game_));
+    EXPECT_TRUE(styleIs(WS_POPUP));
+    PostKey(page, VK_F8);
+    ASSERT_TRUE(WaitUntil([&] {
+        const RECT now = Rect(game_);
+        const RECT back = {0, 0, wa.right, wa.bottom};
+        return styleIs(WS_MAXIMIZE) && IsWindowVisible(game_) && EqualRect(&now, &back);
+    })) << "F8 in the page did not switch back";
+    ASSERT_NO_FATAL_FAILURE(Leave());
+}
+
+// A second start (a player clicking the desktop icon again) still says the client
+// runs, and then the running client's game window comes to the front as it was.
+TEST_F(GameStage, ASecondStartBringsTheGameWindowBack) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    struct Case {
+        const char* what;
+        int clickFirst;  // the window button that puts the game away
+        bool (*away)(HWND);
+    };
+    const Case cases[] = {
+        {"hidden to the tray", kHide, [](HWND g) { return !IsWindowVisible(g); }},
+        {"minimized", kMin, [](HWND g) { return IsIconic(g) != FALSE; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClickCentre(game_, WindowButtonRect(ClientWidth(game_), c.clickFirst));
+        ASSERT_TRUE(WaitUntil([&] { return c.away(game_); }));
+        ClientProcess& second = Launch(exe_);
+        HWND box = WaitForWindow(second.Pid(), L"#32770", kCaption);
+        ASSERT_NE(box, nullptr) << "the second start said nothing";
+        EXPECT_EQ(MessageBoxText(box), L"\u5FAE\u7AEF\u5DF2\u7ECF\u8FD0\u884C\u4E86\u3002");  // 微端已经运行了。
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        DWORD code = 1;
+        ASSERT_TRUE(second.WaitExit(kExitTimeout, &code));
+        EXPECT_EQ(code, 0u);
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(game_) && !IsIconic(game_) && IsZoomed(game_); }))
+            << "the game window did not come back maximized";
+        EXPECT_FALSE(IsWindowVisible(login_)) << "the login stage came back instead";
+    }
+    ASSERT_NO_FATAL_FAILURE(Leave());
+}
+
+// A client of another game (another name) is another program to the player: its
+// second start brings its own window forward and leaves this game alone.
+TEST_F(GameStage, ASecondStartOfAnotherGameLeavesThisOneAlone) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ClickCentre(game_, WindowButtonRect(ClientWidth(game_), kHide));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(game_); }));
+    const std::wstring other = VariantWithConfig(L"other-game", ShippedConfigWith("<clientName value=\"Other\" />"));
+    ClientProcess& first = Launch(other);
+    HWND otherLogin = WaitForWindow(first.Pid(), L"VexaClientFrame", L"Other");
+    ASSERT_NE(otherLogin, nullptr);
+    PostMessageW(otherLogin, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(otherLogin) != FALSE; }));
+    ClientProcess& second = Launch(other);
+    HWND box = WaitForWindow(second.Pid(), L"#32770", kCaption);
+    ASSERT_NE(box, nullptr);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(second.WaitExit(kExitTimeout, &code));
+    EXPECT_EQ(code, 0u);
+    // Its own login window came back: the request went out and was answered.
+    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(otherLogin); })) << "the other game did not come forward";
+    EXPECT_TRUE(RoundTrip(otherLogin));
+    EXPECT_FALSE(IsWindowVisible(game_)) << "this game's window answered another game's request";
+    EXPECT_FALSE(IsWindowVisible(login_));
+    CloseAndExpectExitZero(first, otherLogin);
+    ASSERT_NO_FATAL_FAILURE(TrayRoundTrip());  // this client took every message posted to it before
+    EXPECT_FALSE(IsWindowVisible(game_));
     ASSERT_NO_FATAL_FAILURE(Leave());
 }
 

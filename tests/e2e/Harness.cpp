@@ -201,6 +201,37 @@ HWND WaitForWindow(DWORD pid, const wchar_t* cls, const wchar_t* title, DWORD ti
     return found;
 }
 
+namespace {
+
+HWND FindStageWindow(DWORD pid, const wchar_t* title, bool game) {
+    for (HWND w : FindWindows(pid, L"VexaClientFrame", title, false)) {
+        const bool maximizeBox = (GetWindowLongW(w, GWL_STYLE) & WS_MAXIMIZEBOX) != 0;
+        if (maximizeBox == game) return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+HWND FindGameWindow(DWORD pid, const wchar_t* title) { return FindStageWindow(pid, title, true); }
+HWND FindLoginWindow(DWORD pid, const wchar_t* title) { return FindStageWindow(pid, title, false); }
+
+HWND WaitForGameWindow(DWORD pid, const wchar_t* title, DWORD timeoutMs) {
+    HWND found = nullptr;
+    WaitUntil([&] {
+        found = FindGameWindow(pid, title);
+        return found && IsWindowVisible(found);
+    }, timeoutMs);
+    return found && IsWindowVisible(found) ? found : nullptr;
+}
+
+HWND InnermostChild(HWND w) {
+    HWND child = GetWindow(w, GW_CHILD);
+    if (!child) return nullptr;
+    while (HWND deeper = GetWindow(child, GW_CHILD)) child = deeper;
+    return child;
+}
+
 bool RoundTrip(HWND w) {
     if (!IsWindowVisible(w) || IsIconic(w)) return false;
     if (!PostMessageW(w, WM_SYSCOMMAND, SC_MINIMIZE, 0)) return false;

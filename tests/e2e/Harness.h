@@ -48,6 +48,15 @@ std::vector<HWND> FindWindows(DWORD pid, const wchar_t* cls, const wchar_t* titl
                               bool visibleOnly = true);
 // Polls until such a window exists; null on time-out.
 HWND WaitForWindow(DWORD pid, const wchar_t* cls, const wchar_t* title, DWORD timeoutMs = 10000);
+// The client's windows of class VexaClientFrame titled `title` (the game name): the
+// game window has a maximize box (made from an overlapped window), the login window
+// has none. Hidden ones count too.
+HWND FindGameWindow(DWORD pid, const wchar_t* title);
+HWND FindLoginWindow(DWORD pid, const wchar_t* title);
+// Polls until the game window is there and shown; null on time-out.
+HWND WaitForGameWindow(DWORD pid, const wchar_t* title, DWORD timeoutMs = 20000);
+// The innermost window inside `w` (the page of a browser the window hosts), or null.
+HWND InnermostChild(HWND w);
 // Waits until `pred` holds, polling; false on time-out.
 bool WaitUntil(const std::function<bool()>& pred, DWORD timeoutMs = 5000);
 // A round trip through the message queue of the client thread that owns `w`, a

@@ -231,10 +231,10 @@ TEST_F(LoginStage, KeywordNavigationHandsOffToOneGameWindow) {
         std::wstring exe = VariantWithConfig(std::wstring(L"handoff-") + (c.prefix[0] ? L"trim" : L"cancel"),
                                              ShippedConfigWith("<loginURL value=\"" + std::string(c.prefix) + page + "\" />"));
         p_ = &Launch(exe);
-        login_ = WaitForWindow(p_->Pid(), L"VexaClientFrame", L"Orvanta");
-        ASSERT_NE(login_, nullptr);
-        HWND game = WaitForWindow(p_->Pid(), L"VexaClientFrame", L"VexaClientFrame", 15000);
+        HWND game = WaitForGameWindow(p_->Pid(), L"Orvanta", 15000);
         ASSERT_NE(game, nullptr) << "no game window";
+        login_ = FindLoginWindow(p_->Pid(), L"Orvanta");
+        ASSERT_NE(login_, nullptr);
         ASSERT_TRUE(WaitUntil([&] { return IsZoomed(game) != FALSE; })) << "the game window is not maximized";
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(login_); })) << "the login window is still shown";
         EXPECT_TRUE(FindWindows(p_->Pid(), L"VexaClientFrame", L"VexaWindow").empty()) << "the overlay is still shown";

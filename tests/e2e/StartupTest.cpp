@@ -156,6 +156,53 @@ TEST_F(Startup, ADifferentGameTitleIsNotASecondInstance) {
     CloseAndExpectExitZero(first, login);
 }
 
+// A second start while the login window is minimized: after its message, the
+// running client's login window comes back.
+TEST_F(Startup, ASecondStartBringsTheMinimizedLoginWindowBack) {
+    ClientProcess& first = Launch(ClientExe());
+    HWND login = WaitForWindow(first.Pid(), L"VexaClientFrame", L"Orvanta");
+    ASSERT_NE(login, nullptr);
+    PostMessageW(login, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(login) != FALSE; }));
+    ClientProcess& second = Launch(ClientExe());
+    HWND box = WaitForWindow(second.Pid(), L"#32770", L"\u63D0\u793A");
+    ASSERT_NE(box, nullptr);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(second.WaitExit(kExitTimeout, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(WaitUntil([&] { return !IsIconic(login) && IsWindowVisible(login); })) << "not brought back";
+    CloseAndExpectExitZero(first, login);
+}
+
+// Pages need the browser's current document mode: the client asks for it under its
+// own file name, as it is on disk, so a renamed copy asks for itself.
+TEST_F(Startup, EachStartAsksForTheCurrentBrowserModeUnderItsFileName) {
+    const wchar_t key[] = L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
+    const std::wstring renamedDir = ScratchDir(L"renamed");
+    const std::wstring renamed = renamedDir + L"\\Play Orvanta.exe";
+    ASSERT_TRUE(CopyFileW(ClientExe().c_str(), renamed.c_str(), FALSE));
+    struct Case {
+        std::wstring exe;
+        const wchar_t* valueName;
+    };
+    const Case cases[] = {{ClientExe(), L"Orvanta.exe"}, {renamed, L"Play Orvanta.exe"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.valueName)));
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, key, c.valueName);
+        ClientProcess& p = Launch(c.exe);
+        HWND login = WaitForWindow(p.Pid(), L"VexaClientFrame", L"Orvanta");
+        ASSERT_NE(login, nullptr);
+        DWORD type = 0, value = 0, bytes = sizeof(value);
+        EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, key, c.valueName, RRF_RT_ANY, &type, &value, &bytes), ERROR_SUCCESS);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+        EXPECT_EQ(value, 11001u);
+        CloseAndExpectExitZero(p, login);
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, key, c.valueName);
+    }
+    RemoveTree(renamedDir);
+}
+
 // Two instances started at the same moment: exactly one runs, the other asks.
 TEST_F(Startup, TwoSimultaneousStartsRunOnce) {
     ClientProcess& a = Launch(ClientExe());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BrowserEmulation.h"
 #include "app/ClientConfig.h"
 
 namespace {
@@ -117,6 +118,26 @@ TEST(ClientConfig, DocumentCases) {
     }
 }
 
+TEST(BrowserEmulation, TheValueIsNamedAfterTheProgramsFileAsOnDisk) {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {L"C:\\Games\\Orvanta\\Orvanta.exe", L"Orvanta.exe"},
+        {L"C:\\Games\\Orvanta\\Orvanta Copy (2).EXE", L"Orvanta Copy (2).EXE"},  // as it is, case included
+        {L"D:/mixed\\slashes/play.exe", L"play.exe"},
+        {L"Orvanta.exe", L"Orvanta.exe"},
+        {L"C:\\dir\\", L""},
+        {L"", L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
+        EXPECT_EQ(BrowserEmulationValueName(c.path), c.name);
+    }
+    EXPECT_EQ(kBrowserEmulationMode, 11001u);
+}
+
 TEST(ClientConfig, ShippedDocumentGivesTheShippedSettings) {
     std::ifstream in(ORVANTA_SHIPPED_CONFIG, std::ios::binary);
     ASSERT_TRUE(in) << ORVANTA_SHIPPED_CONFIG;
@@ -136,9 +157,9 @@ TEST(ClientConfig, ShippedDocumentGivesTheShippedSettings) {
     EXPECT_EQ(cfg.closeRect, R(981, 218, 1041, 268));
     EXPECT_EQ(cfg.playGamekeyWord, L"client=");
     EXPECT_EQ(cfg.clientName, L"Orvanta");
-    // The login page is given without a scheme and ends in /client.
-    ASSERT_GT(cfg.loginURL.size(), 7u);
-    EXPECT_EQ(cfg.loginURL.find(L"://"), std::wstring::npos);
+    // The login page carries the player's password: https, ending in /client.
+    ASSERT_GT(cfg.loginURL.size(), 15u);
+    EXPECT_EQ(cfg.loginURL.substr(0, 8), L"https://");
     EXPECT_EQ(cfg.loginURL.substr(cfg.loginURL.size() - 7), L"/client");
 }
 

@@ -14,6 +14,26 @@ namespace {
 
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
+TEST(IsFullScreenKey, F8GoingDownOncePerPress) {
+    struct Case {
+        uintptr_t vk;
+        intptr_t lParam;
+        bool toggles;
+    };
+    const Case cases[] = {
+        {0x77, 0x00420001, true},              // F8, first down
+        {0x77, 0x40420001, false},             // F8 held: the key repeats
+        {0x77, 0x00000001, true},              // posted with a bare repeat count
+        {0x76, 0x00410001, false},             // F7
+        {0x78, 0x00430001, false},             // F9
+        {0x77, static_cast<intptr_t>(0xC0420001u), false},  // F8 coming up, as a key-up carries it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.vk << " " << c.lParam);
+        EXPECT_EQ(IsFullScreenKey(c.vk, c.lParam), c.toggles);
+    }
+}
+
 TEST(GameClickFor, NamesMapToTheirActionsExactly) {
     struct Case {
         const wchar_t* name;
@@ -28,10 +48,10 @@ TEST(GameClickFor, NamesMapToTheirActionsExactly) {
         {L"closebtn", GameClick::Close, nullptr},
         {L"refreshbtn", GameClick::Reload, nullptr},
         {L"reenterbtn", GameClick::Reload, nullptr},
-        {L"guanfangbtn", GameClick::OpenPage, L"http://orvanta.vexaplay.example/"},
-        {L"luntanbtn", GameClick::OpenPage, L"http://orvanta.vexaplay.example/"},
-        {L"chargebtn", GameClick::OpenPage, L"http://www.vexaplay.example/pay/"},
-        {L"kefubtn", GameClick::OpenPage, L"http://www.vexaplay.example/service/online_service"},
+        {L"guanfangbtn", GameClick::OpenPage, L"https://orvanta.vexaplay.example/"},
+        {L"luntanbtn", GameClick::OpenPage, L"https://orvanta.vexaplay.example/"},
+        {L"chargebtn", GameClick::OpenPage, L"https://www.vexaplay.example/pay/"},
+        {L"kefubtn", GameClick::OpenPage, L"https://www.vexaplay.example/service/online_service"},
         {L"setbtn", GameClick::Settings, nullptr},
         // Exact names only: letter case, stray spaces and the login window's names do nothing.
         {L"Closebtn", GameClick::None, nullptr},

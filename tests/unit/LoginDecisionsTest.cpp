@@ -172,6 +172,14 @@ TEST(PlaceLoginButtons, FloatsTheDeclaredButtonsAtTheirRectangles) {
     EXPECT_EQ(core.FindControl(L"minbtn")->GetPos(), (UiRect{933, 218, 980, 268}));
 }
 
+// The player's name and password travel on these sites: no page is opened in the clear.
+TEST(LoginButtonPage, EveryPageIsHttps) {
+    for (const wchar_t* name : {L"officialbtn", L"forumbtn", L"supportbtn", L"rechargebtn"}) {
+        const std::wstring page = LoginButtonPage(name) ? LoginButtonPage(name) : L"";
+        EXPECT_EQ(page.substr(0, 8), L"https://") << testing::PrintToString(page);
+    }
+}
+
 TEST(LoginButtonPage, EachLinkButtonOpensItsBuiltInPage) {
     EXPECT_STREQ(LoginButtonPage(L"officialbtn"), ORVANTA_URL_OFFICIAL);
     EXPECT_STREQ(LoginButtonPage(L"forumbtn"), ORVANTA_URL_FORUM);

@@ -18,6 +18,7 @@
 #include <mshtmhst.h>
 #include <ocidl.h>
 #include <olectl.h>
+#include <docobj.h>
 
 #include <cstring>
 #include <memory>
@@ -410,6 +411,52 @@ TEST_F(WebBrowserTest, SiteAnswersWhatPagesAskTheHost) {
     EXPECT_TRUE(frame);
     EXPECT_EQ((UiRect{pos.left, pos.top, pos.right, pos.bottom}), browser->GetPos());
     EXPECT_EQ(frameInfo.hwndFrame, hwnd);
+}
+
+// A script error in a page never shows a dialog: asked by the document, the host
+// says "keep running the scripts" and shows nothing. Every other command is left to
+// the browser.
+TEST_F(WebBrowserTest, ScriptErrorsShowNoDialogAndOtherCommandsAreTheBrowsers) {
+    auto* browser = new CWinWebBrowserUI;
+    Place(browser);
+    ASSERT_NE(browser->GetWebBrowser2(), nullptr);
+    ComPtr<IOleObject> object;
+    ASSERT_TRUE(SUCCEEDED(browser->GetWebBrowser2()->QueryInterface(IID_IOleObject, object.PutVoid())));
+    ComPtr<IOleClientSite> site;
+    ASSERT_TRUE(SUCCEEDED(object->GetClientSite(site.Put())) && site);
+    ComPtr<IOleCommandTarget> commands;
+    ASSERT_TRUE(SUCCEEDED(site.As(commands))) << "the site answers no host commands";
+
+    const GUID docHost = {0xf38bc242, 0xb950, 0x11d1, {0x89, 0x18, 0x00, 0xc0, 0x4f, 0xc2, 0xc8, 0x36}};
+    VARIANT out;
+    VariantInit(&out);
+    EXPECT_EQ(commands->Exec(&docHost, OLECMDID_SHOWSCRIPTERROR, 0, nullptr, &out), S_OK);
+    EXPECT_EQ(V_VT(&out), VT_BOOL);
+    EXPECT_EQ(V_BOOL(&out), VARIANT_TRUE) << "the page's scripts must keep running";
+    VariantClear(&out);
+
+    struct Refused {
+        const char* what;
+        const GUID* group;
+        DWORD id;
+        HRESULT answer;
+    };
+    const GUID other = {0x12345678, 0x1234, 0x1234, {1, 2, 3, 4, 5, 6, 7, 8}};
+    const Refused refused[] = {
+        {"another command of the group", &docHost, OLECMDID_SHOWMESSAGE, OLECMDERR_E_NOTSUPPORTED},
+        {"the script error number in another group", &other, OLECMDID_SHOWSCRIPTERROR, OLECMDERR_E_UNKNOWNGROUP},
+        {"a standard command", nullptr, OLECMDID_SHOWSCRIPTERROR, OLECMDERR_E_NOTSUPPORTED},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.what);
+        VariantInit(&out);
+        EXPECT_EQ(commands->Exec(r.group, r.id, 0, nullptr, &out), r.answer);
+        EXPECT_EQ(V_VT(&out), VT_EMPTY) << "a refused command must leave the answer alone";
+    }
+    OLECMD cmd = {OLECMDID_SHOWSCRIPTERROR, 0};
+    EXPECT_EQ(commands->QueryStatus(&docHost, 1, &cmd, nullptr), OLECMDERR_E_NOTSUPPORTED);
+    EXPECT_EQ(commands->QueryStatus(&other, 1, &cmd, nullptr), OLECMDERR_E_UNKNOWNGROUP);
+    EXPECT_EQ(commands->QueryStatus(nullptr, 1, &cmd, nullptr), OLECMDERR_E_NOTSUPPORTED);
 }
 
 TEST_F(WebBrowserTest, PageWindowFollowsTheControl) {
