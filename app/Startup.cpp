@@ -10,6 +10,8 @@
 #include <exception>
 
 #include "app/Brand.h"
+#include "app/ClientExit.h"
+#include "app/StageWindows.h"
 #include "app/BrowserEmulation.h"
 #include "app/ClientConfig.h"
 #include "login/MicroClientLogin.h"
@@ -91,6 +93,10 @@ void InstallCrashHandling() {
     ::SetUnhandledExceptionFilter(SilentExceptionFilter);
 }
 
+void RequestClientExit() {
+    if (CMicroClientLogin* login = GetMicroClientLogin()) login->Close(1);
+}
+
 int RunClient(HINSTANCE instance) {
     HRESULT hr = ::CoInitialize(nullptr);
     const bool comReady = SUCCEEDED(hr);
@@ -117,7 +123,7 @@ int RunClient(HINSTANCE instance) {
             // Pages need the browser's current document mode, asked for before the
             // first browser control exists.
             RequestCurrentBrowserMode();
-            if (login->Create(nullptr, L"VexaClient", 0x96C80000, 0, 0, 0, 0, 0) == nullptr) {
+            if (login->Create(nullptr, kLoginCreationTitle, kLoginWindowStyle, 0, 0, 0, 0, 0) == nullptr) {
                 exitCode = kExitNoLoginWindow;
             } else {
                 login->CenterWindow();

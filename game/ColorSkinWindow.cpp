@@ -1,11 +1,9 @@
 #include "game/ColorSkinWindow.h"
 
-#include <wininet.h>
-
-#include <string>
-
 #include "game/GameDecisions.h"
-#include "game/MircroClientPlayFrame.h"
+#include "game/AutoStartWin.h"
+#include "game/BrowserCacheWin.h"
+#include "game/FullScreenWin.h"
 
 ColorSkinWindow::ColorSkinWindow(HWND owner, int x, int y) : m_anchorX(x), m_anchorY(y), m_owner(owner) {}
 
@@ -73,73 +71,4 @@ void ColorSkinWindow::OnFinalMessage(HWND hWnd) {
     }
     WindowImplBase::OnFinalMessage(hWnd);
     delete this;
-}
-
-bool RegisterAutoStart() {
-    HKEY key = nullptr;
-    // KEY_WOW64_64KEY: the 32-bit build must write the key 64-bit Windows reads at logon.
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", 0,
-                        KEY_ALL_ACCESS | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) {
-        return false;
-    }
-    // GetModuleFileNameW truncates silently: grow until the whole path fits.
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD length = 0;
-    for (;;) {
-        length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (length < path.size() || path.size() >= 32768) break;
-        path.assign(path.size() * 2, L'\0');
-    }
-    if (length == 0 || length >= path.size()) {
-        ::RegCloseKey(key);
-        return true;  // nothing to write; the popup hides as after any action
-    }
-    path.resize(length);
-    const std::wstring command = AutoStartCommand(path);
-    // REG_SZ with its terminating null counted in the size.
-    const DWORD bytes = static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t));
-    const LSTATUS written = ::RegSetValueExW(key, L"TEST", 0, REG_SZ,
-                                             reinterpret_cast<const BYTE*>(command.c_str()), bytes);
-    ::RegCloseKey(key);
-    return written == ERROR_SUCCESS;
-}
-
-namespace {
-
-// The WinINet URL cache behind the cache walk.
-class WinInetCache : public IUrlCacheEnumerator {
-public:
-    uintptr_t FindFirst(void* entry, uint32_t& size, uint32_t& error) override {
-        DWORD inOut = size;
-        HANDLE h = ::FindFirstUrlCacheEntryW(nullptr, static_cast<INTERNET_CACHE_ENTRY_INFOW*>(entry), &inOut);
-        Finish(h != nullptr, inOut, size, error);
-        return reinterpret_cast<uintptr_t>(h);
-    }
-    void FindNext(uintptr_t handle, void* entry, uint32_t& size, uint32_t& error) override {
-        DWORD inOut = size;
-        BOOL ok = ::FindNextUrlCacheEntryW(reinterpret_cast<HANDLE>(handle),
-                                          static_cast<INTERNET_CACHE_ENTRY_INFOW*>(entry), &inOut);
-        Finish(ok != FALSE, inOut, size, error);
-    }
-    uint32_t EntryType(const void* entry) override {
-        return static_cast<const INTERNET_CACHE_ENTRY_INFOW*>(entry)->CacheEntryType;
-    }
-    void DeleteEntry(const void* entry) override {
-        const wchar_t* url = static_cast<const INTERNET_CACHE_ENTRY_INFOW*>(entry)->lpszSourceUrlName;
-        if (url) ::DeleteUrlCacheEntryW(url);
-    }
-    void Close(uintptr_t handle) override { ::FindCloseUrlCache(reinterpret_cast<HANDLE>(handle)); }
-
-private:
-    static void Finish(bool ok, DWORD reported, uint32_t& size, uint32_t& error) {
-        error = ok ? 0u : static_cast<uint32_t>(::GetLastError());
-        if (!ok) size = reported;
-    }
-};
-
-}  // namespace
-
-void ClearBrowserCache() {
-    WinInetCache cache;
-    ClearUrlCache(cache);
 }

@@ -4,11 +4,12 @@
 // game window shows it again on the next click.
 #pragma once
 
+#include "app/StageWindows.h"
 #include "skin/win/WindowImplBase.h"
 
-// Sent to the owner (lParam: the popup object) from the popup's final message, so
-// the owner stops using an object that is about to delete itself.
-constexpr UINT WM_SETTINGS_POPUP_GONE = WM_APP + 0x3B0;
+// WM_SETTINGS_POPUP_GONE (app/StageWindows.h) goes to the owner, lParam the popup
+// object, from the popup's final message: the owner stops using an object that is
+// about to delete itself.
 
 class ColorSkinWindow : public WindowImplBase {
 public:
@@ -37,9 +38,3 @@ private:
     int m_anchorY;
     HWND m_owner;
 };
-
-// Writes the program's path as the machine-wide Run value "TEST". False when the
-// key could not be opened or the value not written (the popup then stays shown).
-bool RegisterAutoStart();
-// Deletes every URL cache entry but cookies.
-void ClearBrowserCache();

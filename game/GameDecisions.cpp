@@ -1,7 +1,6 @@
 #include "game/GameDecisions.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "app/Brand.h"
 
@@ -30,20 +29,6 @@ GameClickAction GameClickFor(const CDuiString& name) {
         if (name == e.name) return GameClickAction{e.kind, e.page};
     }
     return GameClickAction{};
-}
-
-FullScreenStep NextFullScreenStep(uint32_t style, UiSize screen, const UiRect& workArea) {
-    FullScreenStep step;
-    if (style & kStylePopup) {
-        step.style = kStyleMaximize;
-        step.width = workArea.right;
-        step.height = workArea.bottom;
-    } else {
-        step.style = kStylePopup;
-        step.width = screen.cx;
-        step.height = screen.cy;
-    }
-    return step;
 }
 
 size_t FillTrayTip(const CDuiString& name, wchar_t* tip, size_t capacity) {
@@ -103,40 +88,4 @@ PopupAction PopupActionFor(const CDuiString& type, const CDuiString& name) {
 
 UiSize PopupAnchor(const UiRect& windowOnScreen, const UiRect& buttonInClient) {
     return UiSize{windowOnScreen.left + buttonInClient.right, windowOnScreen.top + buttonInClient.bottom};
-}
-
-std::wstring AutoStartCommand(const std::wstring& path) {
-    if (path.find_first_of(L" \t") == std::wstring::npos) return path;
-    return L"\"" + path + L"\"";
-}
-
-uint32_t ClearUrlCache(IUrlCacheEnumerator& cache) {
-    uint32_t bufferSize = kFirstCacheBufferSize;
-    // 8-byte units: the entry record holds pointers and 64-bit times.
-    std::vector<uint64_t> buffer;
-    uintptr_t handle = 0;
-    uint32_t error = kErrorInsufficientBuffer;
-    for (;;) {
-        uint32_t size = bufferSize;
-        if (error == kErrorInsufficientBuffer) {
-            std::vector<uint64_t>().swap(buffer);  // the old buffer goes before the new one comes
-            buffer.resize((bufferSize + 7u) / 8u);
-            if (!handle) handle = cache.FindFirst(buffer.data(), size, error);
-            else cache.FindNext(handle, buffer.data(), size, error);
-        } else if (error == 0) {
-            if (!(cache.EntryType(buffer.data()) & kCookieCacheEntry)) cache.DeleteEntry(buffer.data());
-            cache.FindNext(handle, buffer.data(), size, error);
-        } else {
-            break;
-        }
-        if (error == kErrorInsufficientBuffer) {
-            // A too-small answer must ask for more than we offered; anything else
-            // would have us fetch the same entry forever.
-            if (size <= bufferSize || size > kMaxCacheBufferSize) break;
-            bufferSize = size;
-        }
-    }
-    std::vector<uint64_t>().swap(buffer);
-    if (handle) cache.Close(handle);
-    return error;
 }

@@ -1,8 +1,8 @@
 // The game stage's decisions that need no window: which toolbar click does what,
-// the fullscreen switch and its geometry, the tray tooltip and callback, the page
-// title rule, the settings popup's dispatch and anchor, the Run value text and the
-// URL cache walk. Portable (no Windows header) so they are unit tested natively
-// and under Wine; the window classes in game/ only carry them out.
+// the tray tooltip and callback, the page title rule, and the settings popup's
+// dispatch and anchor. Portable (no Windows header) so they are unit tested natively
+// and under Wine; the window classes in game/ only carry them out. Full screen, the
+// start with Windows and the browser cache each have a pair of files of their own.
 #pragma once
 
 #include <cstddef>
@@ -32,32 +32,6 @@ struct GameClickAction {
 
 // What a click on the control `name` does; names compare exactly, case included.
 GameClickAction GameClickFor(const CDuiString& name);
-
-// ---- fullscreen --------------------------------------------------------------------------
-
-constexpr uint32_t kStylePopup = 0x80000000u;     // WS_POPUP
-constexpr uint32_t kStyleMaximize = 0x01000000u;  // WS_MAXIMIZE
-
-// One switch between full screen and the work area: the whole new style and the
-// window's new rectangle (x, y, width, height).
-struct FullScreenStep {
-    uint32_t style = 0;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
-// A window with WS_POPUP is in full screen and leaves it: WS_MAXIMIZE alone, from
-// the origin to the work area's right and bottom edges (so those edges, not the
-// work area's width and height, are the size). Otherwise it enters full screen:
-// WS_POPUP alone over the whole primary screen.
-FullScreenStep NextFullScreenStep(uint32_t style, UiSize screen, const UiRect& workArea);
-
-// The full-screen key: F8 going down, not the repeats of a key held down (bit 30 of
-// the key message's lParam), so one press switches once.
-constexpr uint32_t kVkF8 = 0x77;
-inline bool IsFullScreenKey(uintptr_t vk, intptr_t lParam) { return vk == kVkF8 && (lParam & (1 << 30)) == 0; }
 
 // ---- tray --------------------------------------------------------------------------------
 
@@ -103,40 +77,3 @@ PopupAction PopupActionFor(const CDuiString& type, const CDuiString& name);
 // the button's bottom-right corner in client coordinates (the skinned window has
 // no frame, so its client and window origins coincide).
 UiSize PopupAnchor(const UiRect& windowOnScreen, const UiRect& buttonInClient);
-
-// ---- start with Windows ------------------------------------------------------------------
-
-// The command stored in the Run value for the program at `path`: quoted when the
-// path holds a space, since the shell splits an unquoted command there.
-std::wstring AutoStartCommand(const std::wstring& path);
-
-// ---- URL cache ---------------------------------------------------------------------------
-
-constexpr uint32_t kErrorInsufficientBuffer = 122;  // ERROR_INSUFFICIENT_BUFFER
-constexpr uint32_t kErrorNoMoreItems = 259;         // ERROR_NO_MORE_ITEMS
-constexpr uint32_t kCookieCacheEntry = 0x00100000u;  // COOKIE_CACHE_ENTRY
-constexpr uint32_t kFirstCacheBufferSize = 4096;
-// A size report beyond this is taken for a broken answer rather than allocated.
-constexpr uint32_t kMaxCacheBufferSize = 16u * 1024u * 1024u;
-
-// The platform's URL cache as the walk sees it. `size` is in/out: the buffer size
-// going in, the size the entry needs coming out of a call that failed for lack of
-// room. Errors are the system's codes; 0 is success.
-class IUrlCacheEnumerator {
-public:
-    virtual ~IUrlCacheEnumerator() = default;
-    // Starts an enumeration of every entry; returns its handle (0 when none was
-    // opened) and sets `error`.
-    virtual uintptr_t FindFirst(void* entry, uint32_t& size, uint32_t& error) = 0;
-    // The next entry, or the same one again after a too-small buffer.
-    virtual void FindNext(uintptr_t handle, void* entry, uint32_t& size, uint32_t& error) = 0;
-    virtual uint32_t EntryType(const void* entry) = 0;
-    virtual void DeleteEntry(const void* entry) = 0;
-    virtual void Close(uintptr_t handle) = 0;
-};
-
-// Deletes every entry but cookies, with one buffer that grows only when an entry
-// does not fit (and then fetches that entry again). Ends at the first error other
-// than a too-small buffer (ERROR_NO_MORE_ITEMS normally), closes the enumeration
-// when one was opened, and returns the error that ended the walk.
-uint32_t ClearUrlCache(IUrlCacheEnumerator& cache);

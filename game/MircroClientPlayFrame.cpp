@@ -4,10 +4,12 @@
 #include <shellapi.h>
 
 #include "app/ClientConfig.h"
+#include "app/ClientExit.h"
 #include "game/ColorSkinWindow.h"
+#include "game/FullScreen.h"
+#include "game/FullScreenWin.h"
 #include "game/GameDecisions.h"
 #include "game/IconBitmap.h"
-#include "login/MicroClientLogin.h"
 #include "resources/resource.h"
 #include "skin/win/ComPtr.h"
 
@@ -141,8 +143,8 @@ void CMircroClientPlayFrame::ConfirmExit() {
                       MB_YESNO | MB_ICONINFORMATION) != IDYES) {
         return;
     }
-    // The login window's end is the program's end; on its way it takes this window.
-    if (CMicroClientLogin* login = GetMicroClientLogin()) login->Close(1);
+    // The program's end; on its way it takes this window.
+    RequestClientExit();
 }
 
 void CMircroClientPlayFrame::ShowSettingsPopup(CControlUI* button) {
@@ -193,18 +195,4 @@ void CMircroClientPlayFrame::NavigateComplete2(IDispatch*, VARIANT*, const CDuiS
 void CMircroClientPlayFrame::SetPageTitle(const CDuiString& title) {
     TitleTarget target(m_PaintManager, m_hWnd);
     ApplyPageTitle(title, target);
-}
-
-void ToggleFullScreen(HWND window) {
-    RECT wa = {};
-    const LONG style = ::GetWindowLongW(window, GWL_STYLE);
-    if (style & WS_POPUP) ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
-    const FullScreenStep step =
-        NextFullScreenStep(static_cast<uint32_t>(style),
-                           UiSize{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)},
-                           UiRect{wa.left, wa.top, wa.right, wa.bottom});
-    // The whole style is replaced, WS_VISIBLE included; SWP_SHOWWINDOW shows the
-    // window again and the null insert-after handle raises it to the top.
-    ::SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(step.style));
-    ::SetWindowPos(window, nullptr, step.x, step.y, step.width, step.height, SWP_SHOWWINDOW);
 }

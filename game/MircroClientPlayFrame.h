@@ -6,6 +6,7 @@
 
 #include "game/TrayIcon.h"
 #include "skin/win/WebBrowser.h"
+#include "app/StageWindows.h"
 #include "skin/win/WindowImplBase.h"
 
 class ColorSkinWindow;
@@ -19,7 +20,7 @@ public:
     void SetStartURL(const wchar_t* url) { m_startURL = url ? url : L""; }
     const CDuiString& GetStartURL() const { return m_startURL; }
 
-    LPCWSTR GetWindowClassName() const override { return L"VexaClientFrame"; }
+    LPCWSTR GetWindowClassName() const override { return kStageWindowClass; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     // Keys before they are dispatched: F8 pressed anywhere in this window, its page
     // included (where the player's focus nearly always is), switches full screen.
@@ -31,7 +32,7 @@ public:
     // Return and Escape do nothing: Escape must not close the game.
     LRESULT ResponseDefaultKeyEvent(WPARAM) override { return 0; }
     UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
-    UINT GetResourceID() const override { return 101; }
+    UINT GetResourceID() const override { return kSkinPackageId; }
 
     void NavigateComplete2(IDispatch* pDisp, VARIANT* url, const CDuiString& controlName) override;
 
@@ -56,8 +57,3 @@ private:
     CDuiString m_startURL;
     ColorSkinWindow* m_settingsPopup = nullptr;  // not owned: it deletes itself with its window
 };
-
-// Switches a top-level window between covering the whole screen (WS_POPUP alone)
-// and reaching from the screen origin to the work area's right and bottom edges
-// (WS_MAXIMIZE alone). Used by F8 and by the settings popup.
-void ToggleFullScreen(HWND window);

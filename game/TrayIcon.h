@@ -5,9 +5,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
-// Sent by the shell to the game window for mouse events on the icon; lParam holds
-// the mouse message (the classic callback form: no NIM_SETVERSION is made).
-constexpr UINT WM_TRAYICON = WM_USER + 1;
+#include "app/StageWindows.h"
+
+// WM_TRAYICON is sent by the shell to the game window for mouse events on the icon;
+// lParam holds the mouse message (the classic callback form: no NIM_SETVERSION).
 
 class CTrayIcon {
 public:

@@ -45,7 +45,7 @@ void CMicroClientLogin::InitWindow() {
     const UiRect& web = cfg.loginWebRect;
     m_overlay->PlaceOverlay(web.left, web.top, web.right, web.bottom);
     bool attached = false;
-    if (m_overlay->Create(m_hWnd, L"VexaWindow", 0x96C80000, 0, 0, 0, 0, 0, nullptr, &attached)) {
+    if (m_overlay->Create(m_hWnd, kOverlayTitle, kLoginWindowStyle, 0, 0, 0, 0, 0, nullptr, &attached)) {
         m_overlay->ShowWindow(true, true);
     } else if (!attached) {
         delete m_overlay;  // never had a window; its destructor forgets it here
@@ -124,7 +124,7 @@ BOOL CALLBACK PostComeForward(HWND w, LPARAM p) {
     wchar_t cls[32] = {};
     DWORD pid = 0;
     ::GetWindowThreadProcessId(w, &pid);
-    if (pid == r.self || !::GetClassNameW(w, cls, 32) || std::wcscmp(cls, L"VexaClientFrame") != 0) return TRUE;
+    if (pid == r.self || !::GetClassNameW(w, cls, 32) || std::wcscmp(cls, kStageWindowClass) != 0) return TRUE;
     ::AllowSetForegroundWindow(pid);
     ::PostMessageW(w, r.message, 0, 0);
     return TRUE;

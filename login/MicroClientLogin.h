@@ -3,6 +3,7 @@
 // itself. Destroying it ends the program.
 #pragma once
 
+#include "app/StageWindows.h"
 #include "skin/win/WindowImplBase.h"
 
 class CMircroClientWebFrame;
@@ -12,7 +13,7 @@ public:
     CMicroClientLogin();
     ~CMicroClientLogin() override;
 
-    LPCWSTR GetWindowClassName() const override { return L"VexaClientFrame"; }
+    LPCWSTR GetWindowClassName() const override { return kStageWindowClass; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void InitWindow() override;
     void OnClick(TNotifyUI& msg) override;
@@ -21,7 +22,7 @@ public:
     // Enter and Escape do nothing here; Escape in particular must not close the window.
     LRESULT ResponseDefaultKeyEvent(WPARAM) override { return 0; }
     UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
-    UINT GetResourceID() const override { return 101; }
+    UINT GetResourceID() const override { return kSkinPackageId; }
 
     CMircroClientWebFrame* GetOverlay() const { return m_overlay; }
     // Brings the stage the player is in to the front: the game window once the game

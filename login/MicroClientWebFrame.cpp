@@ -19,9 +19,9 @@ LRESULT CMircroClientWebFrame::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam,
     WindowImplBase::OnCreate(uMsg, wParam, lParam, bHandled);
     // A plain layered popup: no caption, no clipping of the browser's child window.
     LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
-    ::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>((static_cast<DWORD>(style) & 0xFD3FFFFFu) | 0x84000000u));
+    ::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>((static_cast<DWORD>(style) & kOverlayStyleKept) | kOverlayStyleAdded));
     LONG ex = ::GetWindowLongW(m_hWnd, GWL_EXSTYLE);
-    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, static_cast<LONG>((static_cast<DWORD>(ex) & 0xFF30FFFEu) | 0x00080000u));
+    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, static_cast<LONG>((static_cast<DWORD>(ex) & kOverlayExStyleKept) | kOverlayExStyleAdded));
     // Pure green is see-through, to the eye and to the mouse.
     ::SetLayeredWindowAttributes(m_hWnd, RGB(0, 255, 0), 0, LWA_COLORKEY);
     return 0;
@@ -56,7 +56,7 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, 
         auto* game = new CMircroClientPlayFrame();
         game->SetStartURL(TrimToHttp(target).c_str());
         bool attached = false;
-        HWND window = game->Create(nullptr, L"VexaClientFrame", 0x10CF0000, 0, 0, 0, 0, 0, nullptr, &attached);
+        HWND window = game->Create(nullptr, kGameCreationTitle, kGameWindowStyle, 0, 0, 0, 0, 0, nullptr, &attached);
         if (!window) {
             // No game window: the login stage stays on screen as it is, and the next
             // keyword navigation tries again. A window that came and went took the

@@ -5,6 +5,7 @@
 
 #include "login/LoginDecisions.h"
 #include "skin/win/WebBrowser.h"
+#include "app/StageWindows.h"
 #include "skin/win/WindowImplBase.h"
 
 class CMicroClientLogin;
@@ -15,12 +16,12 @@ public:
     explicit CMircroClientWebFrame(CMicroClientLogin* login = nullptr);
     ~CMircroClientWebFrame() override;
 
-    LPCWSTR GetWindowClassName() const override { return L"VexaClientFrame"; }
+    LPCWSTR GetWindowClassName() const override { return kStageWindowClass; }
     void InitWindow() override;
     CDuiString GetSkinFolder() override { return L".\\"; }
     CDuiString GetSkinFile() override { return L"loginWebWnd.xml"; }
     UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
-    UINT GetResourceID() const override { return 101; }
+    UINT GetResourceID() const override { return kSkinPackageId; }
     // Escape on the overlay's own window must not close it: the player would be left
     // with no login page and no way to get it back.
     LRESULT ResponseDefaultKeyEvent(WPARAM) override { return 0; }

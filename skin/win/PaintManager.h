@@ -148,3 +148,4 @@ private:
 
 // Posted to a layered window when its content changed.
 constexpr UINT WM_UI_REPAINT = WM_APP + 0x3A1;
+static_assert(WM_UI_REPAINT < 0xC000, "a private message, below the registered ones");

@@ -1,0 +1,53 @@
+// How the client's windows are made and what they say to each other: the window
+// class they share, the titles and styles they are created with, the skin package
+// they read and the private messages between them. One place for each number, and
+// each checked against what it stands for when the program is compiled.
+#pragma once
+
+#include <windows.h>
+
+#include "resources/resource.h"
+#include "skin/win/PaintManager.h"
+
+// The login window, its overlay and the game window share one registered class.
+constexpr wchar_t kStageWindowClass[] = L"VexaClientFrame";
+constexpr wchar_t kLoginCreationTitle[] = L"VexaClient";  // replaced by the game's name at once
+constexpr wchar_t kOverlayTitle[] = L"VexaWindow";
+constexpr wchar_t kGameCreationTitle[] = L"VexaClientFrame";
+
+// The login window and its overlay are made as bordered popups with a caption that
+// the kit takes away again at once.
+constexpr DWORD kLoginWindowStyle = 0x96C80000;
+static_assert(kLoginWindowStyle == (WS_POPUPWINDOW | WS_CAPTION | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN),
+              "the login window's creation style");
+// The game window is made as an ordinary overlapped window, shown.
+constexpr DWORD kGameWindowStyle = 0x10CF0000;
+static_assert(kGameWindowStyle == (WS_VISIBLE | WS_OVERLAPPEDWINDOW), "the game window's creation style");
+
+// The overlay makes itself a plain layered popup: no caption, no clipping of the
+// browser's window, and...
+constexpr DWORD kOverlayStyleKept = 0xFD3FFFFF;
+static_assert(kOverlayStyleKept == ~static_cast<DWORD>(WS_CAPTION | WS_CLIPCHILDREN), "what the overlay drops");
+constexpr DWORD kOverlayStyleAdded = 0x84000000;
+static_assert(kOverlayStyleAdded == (WS_POPUP | WS_CLIPSIBLINGS), "what the overlay adds");
+// ...none of the extended styles of dialog frames, mirroring or the task bar (and an
+// undefined bit, 0x00800000), but layered, for its colour key, whatever it had.
+constexpr DWORD kOverlayExStyleKept = 0xFF30FFFE;
+static_assert(kOverlayExStyleKept == ~static_cast<DWORD>(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_STATICEDGE |
+                                                        WS_EX_APPWINDOW | WS_EX_LAYERED | WS_EX_LAYOUTRTL | 0x00800000),
+              "the extended styles the overlay drops");
+constexpr DWORD kOverlayExStyleAdded = 0x00080000;
+static_assert(kOverlayExStyleAdded == WS_EX_LAYERED, "the overlay is layered");
+
+// The skin package every stage window reads (resource ZIPRES 101).
+constexpr UINT kSkinPackageId = IDR_SKIN_PACKAGE;
+static_assert(kSkinPackageId == 101, "the skin package's resource id");
+
+// Private messages: the shell's tray callback to the game window, and the settings
+// popup telling the game window it is gone (the kit's own repaint message lies in
+// the same range and must not be taken).
+constexpr UINT WM_TRAYICON = WM_USER + 1;
+static_assert(WM_TRAYICON == 1025, "the tray callback message");
+constexpr UINT WM_SETTINGS_POPUP_GONE = WM_APP + 0x3B0;
+static_assert(WM_SETTINGS_POPUP_GONE < 0xC000 && WM_SETTINGS_POPUP_GONE != WM_UI_REPAINT,
+              "the popup's message is a private one of its own");

@@ -1,0 +1,31 @@
+// Full screen and back: the switch's decision, portable (F8 and the settings popup's
+// button both make it). The Win32 half is game/FullScreenWin.h.
+#pragma once
+
+#include <cstdint>
+
+#include "skin/core/UiTypes.h"
+
+constexpr uint32_t kStylePopup = 0x80000000u;     // WS_POPUP
+constexpr uint32_t kStyleMaximize = 0x01000000u;  // WS_MAXIMIZE
+
+// One switch between full screen and the work area: the whole new style and the
+// window's new rectangle (x, y, width, height).
+struct FullScreenStep {
+    uint32_t style = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A window with WS_POPUP is in full screen and leaves it: WS_MAXIMIZE alone, from
+// the origin to the work area's right and bottom edges (so those edges, not the
+// work area's width and height, are the size). Otherwise it enters full screen:
+// WS_POPUP alone over the whole primary screen.
+FullScreenStep NextFullScreenStep(uint32_t style, UiSize screen, const UiRect& workArea);
+
+// The full-screen key: F8 going down, not the repeats of a key held down (bit 30 of
+// the key message's lParam), so one press switches once.
+constexpr uint32_t kVkF8 = 0x77;
+inline bool IsFullScreenKey(uintptr_t vk, intptr_t lParam) { return vk == kVkF8 && (lParam & (1 << 30)) == 0; }
