@@ -16,7 +16,10 @@
 #include "app/ClientConfig.h"
 #include "login/MicroClientLogin.h"
 #include "skin/core/Markup.h"
+#include "skin/win/ComPtr.h"
+#include "skin/win/ModuleState.h"
 #include "skin/win/PaintManager.h"
+#include "skin/win/Scoped.h"
 
 bool MakeShortcutPath(const wchar_t* desktop, std::wstring& path) {
     path = desktop ? desktop : L"";
@@ -26,30 +29,19 @@ bool MakeShortcutPath(const wchar_t* desktop, std::wstring& path) {
 }
 
 void WriteDesktopShortcut() {
-    IShellLinkW* link = nullptr;
-    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                  reinterpret_cast<void**>(&link)))) {
+    ComPtr<IShellLinkW> link;
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.PutVoid())))
         return;
-    }
-    wchar_t exePath[MAX_PATH] = {};
-    if (::GetModuleFileNameW(nullptr, exePath, MAX_PATH) == 0) {
-        link->Release();
-        return;
-    }
-    link->SetPath(exePath);
-    IPersistFile* file = nullptr;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-        link->Release();
-        return;
-    }
+    const std::wstring exePath = UiModulePath();
+    if (exePath.empty()) return;
+    link->SetPath(exePath.c_str());
+    ComPtr<IPersistFile> file;
+    if (FAILED(link.As(IID_IPersistFile, file))) return;
     wchar_t desktop[MAX_PATH] = {};
     std::wstring lnkPath;
-    if (::SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOP, FALSE) &&
-        MakeShortcutPath(desktop, lnkPath)) {
+    if (::SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOP, FALSE) && MakeShortcutPath(desktop, lnkPath)) {
         file->Save(lnkPath.c_str(), FALSE);
     }
-    file->Release();
-    link->Release();
 }
 
 HANDLE CreateSingleInstanceMutex(const wchar_t* name, bool* alreadyRunning) {
@@ -98,9 +90,9 @@ void RequestClientExit() {
 }
 
 int RunClient(HINSTANCE instance) {
-    HRESULT hr = ::CoInitialize(nullptr);
-    const bool comReady = SUCCEEDED(hr);
-    if (comReady) WriteDesktopShortcut();
+    // COM for the whole run (uninitialised last, and only when this succeeded).
+    const ScopedComInit com;
+    if (com.Ready()) WriteDesktopShortcut();
 
     CPaintManagerUI::SetInstance(instance);
     CPaintManagerUI::SetResourceDll(instance);
@@ -114,7 +106,7 @@ int RunClient(HINSTANCE instance) {
         InstallCrashHandling();
 
         bool alreadyRunning = false;
-        HANDLE mutex = CreateSingleInstanceMutex(g_MicroClientConfig.clientName.c_str(), &alreadyRunning);
+        const ScopedHandle mutex(CreateSingleInstanceMutex(g_MicroClientConfig.clientName.c_str(), &alreadyRunning));
         if (alreadyRunning) {
             ::MessageBoxW(nullptr, L"微端已经运行了。", L"提示", MB_OK | MB_ICONINFORMATION);
             // The player wanted the game: the running one comes to the front instead.
@@ -131,8 +123,6 @@ int RunClient(HINSTANCE instance) {
                 CPaintManagerUI::MessageLoop();
             }
         }
-        if (mutex) ::CloseHandle(mutex);
     }
-    if (comReady) ::CoUninitialize();
     return exitCode;
 }

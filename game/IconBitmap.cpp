@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "skin/win/SkinResources.h"
+#include "skin/win/Dib.h"
 
 namespace {
 
@@ -10,12 +10,10 @@ namespace {
 bool ReadPixels(HBITMAP bitmap, int width, int height, std::vector<uint32_t>& pixels) {
     BITMAPINFO bi = Dib32Info(width, height);
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    if (!dc) return false;
+    const ScopedMemoryDC dc;
+    if (!dc.Get()) return false;
     // GetDIBits wants the bitmap not selected into any DC; icon bitmaps never are.
-    int rows = ::GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS);
-    ::DeleteDC(dc);
-    return rows == height;
+    return ::GetDIBits(dc.Get(), bitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS) == height;
 }
 
 uint32_t Premultiply(uint32_t rgb, uint32_t a) {
@@ -31,13 +29,7 @@ bool IconToBitmap(HICON icon, UiBitmap& out) {
     ICONINFO info = {};
     if (!icon || !::GetIconInfo(icon, &info)) return false;
     // GetIconInfo hands out copies of the icon's bitmaps: ours to delete.
-    struct Owned {
-        HBITMAP color, mask;
-        ~Owned() {
-            if (color) ::DeleteObject(color);
-            if (mask) ::DeleteObject(mask);
-        }
-    } owned{info.hbmColor, info.hbmMask};
+    const ScopedGdiObject ownedColor(info.hbmColor), ownedMask(info.hbmMask);
 
     BITMAP bm = {};
     if (!::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bm), &bm)) return false;

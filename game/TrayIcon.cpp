@@ -4,6 +4,7 @@
 #include "game/GameDecisions.h"
 #include "resources/resource.h"
 #include "skin/win/PaintManager.h"
+#include "skin/win/Scoped.h"
 
 // The shell reads the structure by its cbSize: the 32-bit build must hand over the
 // full Vista-and-later layout, which ends with guidItem and hBalloonIcon.
@@ -45,14 +46,13 @@ void ShowIfHidden(HWND window) {
 }
 
 void ShowTrayMenu(HWND window) {
-    HMENU menu = ::LoadMenuW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(IDR_TRAY_MENU));
-    if (!menu) return;
+    const ScopedMenu menu(::LoadMenuW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(IDR_TRAY_MENU)));
+    if (!menu.Get()) return;
     POINT pt = {};
     ::GetCursorPos(&pt);
-    HMENU popup = ::GetSubMenu(menu, 0);
+    HMENU popup = ::GetSubMenu(menu.Get(), 0);
     // No TPM_RETURNCMD: the chosen item comes back to `window` as WM_COMMAND.
     if (popup) ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, pt.x, pt.y, 0, window, nullptr);
-    ::DestroyMenu(menu);
 }
 
 void HandleTrayCallback(HWND window, LPARAM mouseMessage) {

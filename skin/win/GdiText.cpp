@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
-#include "skin/win/SkinResources.h"
+#include "skin/win/Dib.h"
 
 namespace {
 

@@ -4,16 +4,11 @@
 #include <cstring>
 
 #include "skin/win/GdiText.h"
+#include "skin/win/ModuleState.h"
 #include "skin/win/SkinResources.h"
 
 namespace {
 
-HINSTANCE g_instance = nullptr;
-HINSTANCE g_resourceDll = nullptr;
-CDuiString& ResourcePath() {
-    static CDuiString path;
-    return path;
-}
 // Every live manager, in the order of Init: the first one on a key press's
 // parent/owner chain is the one that sees it.
 std::vector<CPaintManagerUI*>& Managers() {
@@ -52,32 +47,18 @@ CPaintManagerUI::~CPaintManagerUI() {
     // The tree goes first: hosted objects still need their window while they close.
     m_core.SetChangeHook(nullptr, nullptr);
     m_core.AttachRoot(nullptr);
-    if (m_memDC) {
-        ::SelectObject(m_memDC, m_oldBitmap);
-        ::DeleteDC(m_memDC);
-    }
-    if (m_dib) ::DeleteObject(m_dib);
 }
 
-void CPaintManagerUI::SetInstance(HINSTANCE instance) { g_instance = instance; }
-HINSTANCE CPaintManagerUI::GetInstance() { return g_instance; }
-void CPaintManagerUI::SetResourceDll(HINSTANCE instance) { g_resourceDll = instance; }
-HINSTANCE CPaintManagerUI::GetResourceDll() { return g_resourceDll ? g_resourceDll : g_instance; }
-void CPaintManagerUI::SetResourcePath(const wchar_t* path) { ResourcePath() = path ? path : L""; }
-const CDuiString& CPaintManagerUI::GetResourcePath() { return ResourcePath(); }
+void CPaintManagerUI::SetInstance(HINSTANCE instance) { UiModule().instance = instance; }
+HINSTANCE CPaintManagerUI::GetInstance() { return UiModule().instance; }
+void CPaintManagerUI::SetResourceDll(HINSTANCE instance) { UiModule().resourceDll = instance; }
+HINSTANCE CPaintManagerUI::GetResourceDll() { return UiModule().ResourceModule(); }
+void CPaintManagerUI::SetResourcePath(const wchar_t* path) { UiModule().resourcePath = path ? path : L""; }
+const CDuiString& CPaintManagerUI::GetResourcePath() { return UiModule().resourcePath; }
 
 CDuiString CPaintManagerUI::GetInstancePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = ::GetModuleFileNameW(g_instance, &path[0], static_cast<DWORD>(path.size()));
-        if (n == 0) return CDuiString();
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);  // truncated: a long path, try a larger buffer
-    }
-    size_t slash = path.find_last_of(L"\\/");
+    const std::wstring path = UiModulePath(UiModule().instance);
+    const size_t slash = path.find_last_of(L"\\/");
     return CDuiString(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1));
 }
 
@@ -220,25 +201,10 @@ void CPaintManagerUI::OnCoreChange(void* ctx, const UiRect* rc) {
 }
 
 bool CPaintManagerUI::EnsureSurface(int width, int height) {
-    if (width <= 0 || height <= 0) return false;
-    if (m_dib && m_dibWidth == width && m_dibHeight == height) return true;
-    if (!m_memDC) {
-        m_memDC = ::CreateCompatibleDC(nullptr);
-        if (!m_memDC) return false;
-    }
-    BITMAPINFO bi = Dib32Info(width, height);
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(m_memDC, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!dib) return false;
-    // The core paints straight into the DIB: one frame in memory, no copy per paint.
-    m_buffer.Borrow(static_cast<uint32_t*>(bits), width, height);
-    HGDIOBJ old = ::SelectObject(m_memDC, dib);
-    if (m_dib) ::DeleteObject(m_dib);
-    else m_oldBitmap = old;
-    m_dib = dib;
-    m_dibBits = static_cast<uint32_t*>(bits);
-    m_dibWidth = width;
-    m_dibHeight = height;
+    if (m_surface.IsValid() && m_surface.Width() == width && m_surface.Height() == height) return true;
+    m_buffer.Borrow(nullptr, 0, 0);
+    if (!m_surface.Create(width, height)) return false;
+    m_buffer.Borrow(m_surface.Bits(), width, height);
     m_core.InvalidateAll();
     return true;
 }
@@ -254,7 +220,7 @@ void CPaintManagerUI::PresentLayered(const UiRect& dirty) {
     RECT wr = {};
     ::GetWindowRect(m_hWnd, &wr);
     POINT dst = {wr.left, wr.top};
-    SIZE size = {m_dibWidth, m_dibHeight};
+    SIZE size = {m_surface.Width(), m_surface.Height()};
     POINT src = {0, 0};
     BLENDFUNCTION blend = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     RECT d = {dirty.left, dirty.top, dirty.right, dirty.bottom};
@@ -262,13 +228,13 @@ void CPaintManagerUI::PresentLayered(const UiRect& dirty) {
     info.cbSize = sizeof(info);
     info.pptDst = &dst;
     info.psize = &size;
-    info.hdcSrc = m_memDC;
+    info.hdcSrc = m_surface.DC();
     info.pptSrc = &src;
     info.pblend = &blend;
     info.dwFlags = ULW_ALPHA;
     info.prcDirty = &d;
     if (!::UpdateLayeredWindowIndirect(m_hWnd, &info)) {
-        ::UpdateLayeredWindow(m_hWnd, nullptr, &dst, &size, m_memDC, &src, 0, &blend, ULW_ALPHA);
+        ::UpdateLayeredWindow(m_hWnd, nullptr, &dst, &size, m_surface.DC(), &src, 0, &blend, ULW_ALPHA);
     }
 }
 
@@ -329,7 +295,8 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
                 area.bottom = std::max(area.bottom, pending.bottom);
             }
             Render(area);
-            ::BitBlt(dc, area.left, area.top, area.Width(), area.Height(), m_memDC, area.left, area.top, SRCCOPY);
+            ::BitBlt(dc, area.left, area.top, area.Width(), area.Height(), m_surface.DC(), area.left, area.top,
+                     SRCCOPY);
         }
         ::EndPaint(m_hWnd, &ps);
         lRes = 0;

@@ -12,6 +12,7 @@
 
 #include "skin/core/UiTypes.h"
 #include "skin/core/UiWindowCore.h"
+#include "skin/win/Dib.h"
 
 class CGdiTextRenderer;
 class CSkinPictureSource;
@@ -134,13 +135,10 @@ private:
     std::vector<IMessageFilterUI*> m_preFilters;
     std::vector<ITranslateAccelerator*> m_accelerators;
     std::vector<INotifyUI*> m_notifiers;
-    UiBitmap m_buffer;  // the painted client area
-    HDC m_memDC = nullptr;
-    HBITMAP m_dib = nullptr;
-    HGDIOBJ m_oldBitmap = nullptr;
-    uint32_t* m_dibBits = nullptr;
-    int m_dibWidth = 0;
-    int m_dibHeight = 0;
+    // The painted client area: the core paints straight into the DIB section, so
+    // there is one frame in memory and no copy per paint.
+    CDibSection m_surface;
+    UiBitmap m_buffer;  // borrows m_surface's pixels
     bool m_trackingMouse = false;
     bool m_repaintPosted = false;
     bool m_releasingCapture = false;

@@ -41,6 +41,3 @@ bool ReadWholeFile(const std::wstring& path, std::vector<uint8_t>& bytes, size_t
 // The bytes of resource `type`/`id` in `module`, or false when it is missing,
 // cannot be loaded or is empty. The bytes live as long as the module.
 bool LoadResourceBytes(HMODULE module, LPCWSTR type, UINT id, const uint8_t** data, DWORD* size);
-
-// The header of a 32-bit, top-down w x h DIB: the layout of the kit's bitmaps.
-BITMAPINFO Dib32Info(int width, int height);

@@ -1,0 +1,35 @@
+// Everything the kit's Win32 half keeps for the whole process, in one place: the
+// module whose window classes it registers, the module whose resources it reads,
+// the folder of loose skin files, and the skin package (its bytes and the open
+// package reading straight from them). CPaintManagerUI's static setters and getters
+// keep their names and forward here.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "skin/core/UiTypes.h"
+#include "skin/core/ZipPackage.h"
+
+struct UiModuleState {
+    HINSTANCE instance = nullptr;     // window classes, icons, menus
+    HINSTANCE resourceDll = nullptr;  // configuration, skin package; the instance when unset
+    CDuiString resourcePath;          // executable folder + skin folder, ending in a backslash
+    // The package's bytes live until the process ends: the open package reads its
+    // entries straight from them, and every window shares them.
+    std::unique_ptr<std::vector<uint8_t>> packageBytes;
+    std::unique_ptr<CZipPackage> package;
+
+    HINSTANCE ResourceModule() const { return resourceDll ? resourceDll : instance; }
+};
+
+// The one state of this process.
+UiModuleState& UiModule();
+
+// The full path of a module's file (this program's with null), however long; empty
+// when it cannot be read.
+std::wstring UiModulePath(HMODULE module = nullptr);
