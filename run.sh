@@ -19,7 +19,7 @@ if [ -z "${DISPLAY:-}" ]; then
   orvanta_xvfb_start
 fi
 trap orvanta_wine_stop EXIT
-orvanta_wine_init "$BUILD/run"
+orvanta_wine_init "$BUILD/run" cjk
 
 if [ "$headless" -eq 0 ]; then
   "$ORVANTA_WINE64" "$BUILD/win64/Orvanta.exe"

@@ -1,8 +1,11 @@
 # Shared by run.sh and test.sh (sourced, not run): a private X server and Wine
 # prefix inside the build folder, so nothing touches the user's home or display.
 #
-#   orvanta_wine_init BUILD_ROOT   sets WINEPREFIX/HOME/..., makes the template prefix
-#                                  once per build folder and a fresh copy for this run
+#   orvanta_wine_init BUILD_ROOT [cjk]
+#                                  sets WINEPREFIX/HOME/..., makes the template prefix
+#                                  once per build folder and a fresh copy for this run;
+#                                  with "cjk" the template shows Chinese interface text
+#                                  (message boxes, menus) in the installed WenQuanYi font
 #   orvanta_xvfb_start             starts Xvfb on a free display, sets DISPLAY
 #   orvanta_wine_stop              ends this run's wineserver and Xvfb by their ids
 
@@ -37,6 +40,9 @@ orvanta_wine_init() {
     "$ORVANTA_WINESERVER" -w
     [ -f "$template/system.reg" ] || { echo "wine: wineboot failed" >&2; return 1; }
     touch "$template/.orvanta-ready"
+  fi
+  if [ "${2:-}" = cjk ] && [ ! -f "$template/.orvanta-cjk" ]; then
+    orvanta_wine_cjk_fonts "$template" && touch "$template/.orvanta-cjk"
   fi
   # Every run starts from the same clean state: a fresh copy of the template.
   rm -rf "$root/prefix"
@@ -74,4 +80,20 @@ orvanta_wine_stop() {
     wait "$ORVANTA_XVFB_PID" 2>/dev/null || true
     ORVANTA_XVFB_PID=""
   fi
+}
+
+# Chinese text in Wine's own interface: the Chinese font names a Windows program
+# asks for (宋体/SimSun, 微软雅黑/Microsoft YaHei) become WenQuanYi, and Tahoma, the
+# font of message boxes and menus, falls back to it for the characters it lacks.
+# Without this the client's questions and tray menu show empty boxes.
+orvanta_wine_cjk_fonts() {
+  local prefix=$1 reg
+  reg=$(mktemp --suffix=.reg)
+  # regedit reads .reg files as UTF-16 with a byte-order mark.
+  { printf '\xff\xfe'; iconv -f utf-8 -t utf-16le "$(dirname "${BASH_SOURCE[0]}")/wine-cjk-fonts.reg"; } >"$reg"
+  WINEPREFIX=$prefix "$ORVANTA_WINE64" regedit /S "$(WINEPREFIX=$prefix "$ORVANTA_WINE64" winepath -w "$reg" 2>/dev/null)" >/dev/null 2>&1
+  local rc=$?
+  WINEPREFIX=$prefix "$ORVANTA_WINESERVER" -w
+  rm -f "$reg"
+  return $rc
 }
