@@ -5,17 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "skin/core/UiChars.h"
+
 namespace {
 
 constexpr uint32_t kReplacement = 0xFFFD;
 
 // Offsets are 32-bit; no input the kit reads comes anywhere near this.
 constexpr size_t kMaxTextUnits = 0x3FFFFFFF;
-
-uint32_t Code(wchar_t c) {
-    // wchar_t is signed on some platforms; compare codes as unsigned values.
-    return static_cast<uint32_t>(c) & (sizeof(wchar_t) == 2 ? 0xFFFFu : 0xFFFFFFFFu);
-}
 
 // A count in decimal. By hand rather than through the C library's wide printf,
 // which the Windows runtime would otherwise link in whole for these messages.
@@ -29,13 +26,8 @@ std::wstring Decimal(size_t n) {
     return std::wstring(digits + i, digits + sizeof digits / sizeof digits[0]);
 }
 
-bool IsSpace(wchar_t c) {
-    const uint32_t code = Code(c);
-    return code >= 1 && code <= 32;
-}
-
 bool IsNameChar(wchar_t c) {
-    const uint32_t code = Code(c);
+    const uint32_t code = UiCharCode(c);
     return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') ||
            (code >= '0' && code <= '9') || code == ':' || code == '_' || code >= 0x80;
 }
@@ -167,7 +159,7 @@ private:
     // True when any whitespace was skipped.
     bool SkipSpace() {
         const wchar_t* start = m_p;
-        while (m_p < m_end && IsSpace(*m_p)) ++m_p;
+        while (m_p < m_end && UiIsMarkupSpace(*m_p)) ++m_p;
         return m_p != start;
     }
 
@@ -453,7 +445,7 @@ CMarkupNode CMarkupNode::GetChild() const {
 CMarkupNode CMarkupNode::GetChild(const wchar_t* name) const {
     if (!name) return CMarkupNode();
     for (CMarkupNode child = GetChild(); child.IsValid(); child = child.GetSibling()) {
-        if (std::wcscmp(child.GetName(), name) == 0) return child;
+        if (UiStrEqual(child.GetName(), name)) return child;
     }
     return CMarkupNode();
 }
@@ -493,7 +485,7 @@ const wchar_t* CMarkupNode::GetAttributeValue(const wchar_t* name) const {
     if (!e || !name) return nullptr;
     for (uint32_t i = 0; i < e->attributeCount; ++i) {
         const CMarkup::Attribute& a = m_owner->m_attributes[e->firstAttribute + i];
-        if (std::wcscmp(&m_owner->m_text[a.name], name) == 0) return &m_owner->m_text[a.value];
+        if (UiStrEqual(&m_owner->m_text[a.name], name)) return &m_owner->m_text[a.value];
     }
     return nullptr;
 }

@@ -1,6 +1,6 @@
 // Picture decoding. The one place the decoder's implementation is compiled, and the
 // only caller of it: bytes from the package (or a resource) become a prepared picture.
-#include "UiImage.h"
+#include "UiPicture.h"
 
 #include <climits>
 #include <cstring>

@@ -4,14 +4,16 @@
 #include <cstdint>
 #include <cwchar>
 
+#include "skin/core/UiChars.h"
+#include "skin/core/UiImageDesc.h"
+#include "skin/core/UiKeys.h"
 #include "skin/core/UiNumbers.h"
+#include "skin/core/UiPainter.h"
 #include "skin/core/UiWindowCore.h"
 
 const wchar_t* const kWebBrowserClsid = L"{8856F961-340A-11D0-A96B-00C04FD705A2}";
 
 namespace {
-
-bool Is(const wchar_t* a, const wchar_t* b) { return std::wcscmp(a, b) == 0; }
 
 int Clamp(int v, int lo, int hi) {
     // Raised to the minimum first, then lowered to the maximum: the maximum wins.
@@ -24,17 +26,6 @@ int Clamp(int v, int lo, int hi) {
 int Saturate(int64_t v) {
     return static_cast<int>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
 }
-
-// A rectangle from 64-bit sums, each coordinate held within +-kUiFarCoordinate.
-UiRect PlacedRect(int64_t l, int64_t t, int64_t r, int64_t b) {
-    auto c = [](int64_t v) {
-        return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(v, -kUiFarCoordinate), kUiFarCoordinate));
-    };
-    return UiRect{c(l), c(t), c(r), c(b)};
-}
-
-constexpr unsigned kVkReturn = 0x0D;
-constexpr unsigned kVkSpace = 0x20;
 
 }  // namespace
 
@@ -60,7 +51,7 @@ void CControlUI::SetText(const wchar_t* text) {
 }
 
 void CControlUI::SetPos(const UiRect& rc) {
-    UiRect r = PlacedRect(rc.left, rc.top, rc.right, rc.bottom);
+    UiRect r = UiClampedRect(rc.left, rc.top, rc.right, rc.bottom);
     if (r.right < r.left) r.right = r.left;
     if (r.bottom < r.top) r.bottom = r.top;
     if (r == m_rcItem) return;
@@ -144,41 +135,41 @@ void CControlUI::SetManager(CUiWindowCore* manager, CControlUI* parent) {
 }
 
 void CControlUI::SetAttribute(const wchar_t* name, const wchar_t* value) {
-    if (Is(name, L"name")) {
+    if (UiStrEqual(name, L"name")) {
         SetName(value);
-    } else if (Is(name, L"pos")) {
+    } else if (UiStrEqual(name, L"pos")) {
         UiRect r = UiReadRect(value);
         SetFixedXY(UiSize{r.left >= 0 ? r.left : r.right, r.top >= 0 ? r.top : r.bottom});
         SetFixedWidth(Saturate(int64_t{r.right} - r.left));
         SetFixedHeight(Saturate(int64_t{r.bottom} - r.top));
-    } else if (Is(name, L"float")) {
+    } else if (UiStrEqual(name, L"float")) {
         SetFloat(UiReadBool(value));
-    } else if (Is(name, L"width")) {
+    } else if (UiStrEqual(name, L"width")) {
         SetFixedWidth(UiReadInt(value));
-    } else if (Is(name, L"height")) {
+    } else if (UiStrEqual(name, L"height")) {
         SetFixedHeight(UiReadInt(value));
-    } else if (Is(name, L"minwidth")) {
+    } else if (UiStrEqual(name, L"minwidth")) {
         SetMinWidth(UiReadInt(value));
-    } else if (Is(name, L"minheight")) {
+    } else if (UiStrEqual(name, L"minheight")) {
         SetMinHeight(UiReadInt(value));
-    } else if (Is(name, L"maxwidth")) {
+    } else if (UiStrEqual(name, L"maxwidth")) {
         SetMaxWidth(UiReadInt(value));
-    } else if (Is(name, L"maxheight")) {
+    } else if (UiStrEqual(name, L"maxheight")) {
         SetMaxHeight(UiReadInt(value));
-    } else if (Is(name, L"bordersize")) {
+    } else if (UiStrEqual(name, L"bordersize")) {
         if (std::wcschr(value, L',')) {
             m_borderRect = UiReadRect(value);
         } else {
             m_borderSize = UiReadInt(value);
             m_borderRect = UiRect{};
         }
-    } else if (Is(name, L"text")) {
+    } else if (UiStrEqual(name, L"text")) {
         SetText(value);
-    } else if (Is(name, L"visible")) {
+    } else if (UiStrEqual(name, L"visible")) {
         SetVisible(UiReadBool(value));
-    } else if (Is(name, L"enabled")) {
+    } else if (UiStrEqual(name, L"enabled")) {
         SetEnabled(UiReadBool(value));
-    } else if (Is(name, L"bkimage")) {
+    } else if (UiStrEqual(name, L"bkimage")) {
         SetBkImage(value);
     }
 }
@@ -278,7 +269,7 @@ void CContainerUI::SetFloatPos(CControlUI* child, const UiRect& p) {
         bottom = p.bottom + y;
         top = bottom - h;
     }
-    child->SetPos(PlacedRect(left, top, right, bottom));
+    child->SetPos(UiClampedRect(left, top, right, bottom));
 }
 
 void CContainerUI::StackChildren(const UiRect& rc, bool vertical) {
@@ -339,8 +330,8 @@ void CContainerUI::StackChildren(const UiRect& rc, bool vertical) {
         cross = vertical ? Clamp(cross, c->GetMinWidth(), c->GetMaxWidth())
                          : Clamp(cross, c->GetMinHeight(), c->GetMaxHeight());
         const int64_t s = size;
-        if (vertical) c->SetPos(PlacedRect(rc.left, pos, int64_t{rc.left} + cross, pos + s));
-        else c->SetPos(PlacedRect(pos, rc.top, pos + s, int64_t{rc.top} + cross));
+        if (vertical) c->SetPos(UiClampedRect(rc.left, pos, int64_t{rc.left} + cross, pos + s));
+        else c->SetPos(UiClampedRect(pos, rc.top, pos + s, int64_t{rc.top} + cross));
         pos += s;
         remaining -= size;
     }
@@ -413,16 +404,16 @@ unsigned UiApplyAlign(unsigned style, const wchar_t* value) {
 }
 
 void CLabelUI::SetAttribute(const wchar_t* name, const wchar_t* value) {
-    if (Is(name, L"textcolor")) {
+    if (UiStrEqual(name, L"textcolor")) {
         m_textColor = UiParseColor(value);
         Invalidate();
-    } else if (Is(name, L"disabledtextcolor")) {
+    } else if (UiStrEqual(name, L"disabledtextcolor")) {
         m_disabledTextColor = UiParseColor(value);
         Invalidate();
-    } else if (Is(name, L"align")) {
+    } else if (UiStrEqual(name, L"align")) {
         m_textStyle = UiApplyAlign(m_textStyle, value);
         Invalidate();
-    } else if (Is(name, L"font")) {
+    } else if (UiStrEqual(name, L"font")) {
         m_font = UiReadInt(value);
         Invalidate();
     } else {
@@ -452,11 +443,11 @@ CButtonUI::CButtonUI() {
 
 void CButtonUI::SetAttribute(const wchar_t* name, const wchar_t* value) {
     CDuiString* image = nullptr;
-    if (Is(name, L"normalimage")) image = &m_normalImage;
-    else if (Is(name, L"hotimage")) image = &m_hotImage;
-    else if (Is(name, L"pushedimage")) image = &m_pushedImage;
-    else if (Is(name, L"focusedimage")) image = &m_focusedImage;
-    else if (Is(name, L"disabledimage")) image = &m_disabledImage;
+    if (UiStrEqual(name, L"normalimage")) image = &m_normalImage;
+    else if (UiStrEqual(name, L"hotimage")) image = &m_hotImage;
+    else if (UiStrEqual(name, L"pushedimage")) image = &m_pushedImage;
+    else if (UiStrEqual(name, L"focusedimage")) image = &m_focusedImage;
+    else if (UiStrEqual(name, L"disabledimage")) image = &m_disabledImage;
     if (image) {
         *image = value ? value : L"";
         Invalidate();
@@ -545,10 +536,10 @@ void CActiveXUI::SetClsidText(const wchar_t* text) {
 }
 
 void CActiveXUI::SetAttribute(const wchar_t* name, const wchar_t* value) {
-    if (Is(name, L"clsid")) {
+    if (UiStrEqual(name, L"clsid")) {
         SetClsidText(value);
         if (!m_delayCreate && m_manager) CreateControl();
-    } else if (Is(name, L"delaycreate")) {
+    } else if (UiStrEqual(name, L"delaycreate")) {
         m_delayCreate = UiReadBool(value);
     } else {
         CControlUI::SetAttribute(name, value);
@@ -588,9 +579,9 @@ CWebBrowserUI::CWebBrowserUI() {
 }
 
 void CWebBrowserUI::SetAttribute(const wchar_t* name, const wchar_t* value) {
-    if (Is(name, L"homepage")) {
+    if (UiStrEqual(name, L"homepage")) {
         SetHomePage(value);
-    } else if (Is(name, L"autonavi")) {
+    } else if (UiStrEqual(name, L"autonavi")) {
         m_autoNavigation = UiReadBool(value);
     } else {
         CActiveXUI::SetAttribute(name, value);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "UiBitmap.h"
-#include "UiImage.h"
 #include "UiTypes.h"
 
 class CUiWindowCore;
@@ -42,10 +41,6 @@ struct UiEvent {
     int y = 0;
     unsigned key = 0;  // virtual-key code for KeyDown
 };
-
-// Placed rectangles keep every coordinate within +-kUiFarCoordinate, whatever numbers
-// a layout holds, so a width, a height or the sum of two coordinates always fits an int.
-constexpr int32_t kUiFarCoordinate = 1 << 29;
 
 inline bool UiPtInRect(const UiRect& rc, int x, int y) {
     return x >= rc.left && x < rc.right && y >= rc.top && y < rc.bottom;

@@ -2,26 +2,13 @@
 
 #include <cwchar>
 
-namespace {
-
-// The white space the platform's wcstol skips: the C locale's six (space, \t, \n,
-// \v, \f, \r) and the Unicode spaces and separators, among them the no-break space
-// and the ideographic space a Chinese input method types between numbers.
-bool IsNumberSpace(wchar_t c) {
-    const uint32_t code = static_cast<uint32_t>(c) & (sizeof(wchar_t) == 2 ? 0xFFFFu : 0xFFFFFFFFu);
-    if (code == 0x20 || (code >= 0x09 && code <= 0x0D)) return true;
-    if (code < 0xA0) return false;
-    return code == 0xA0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x2028 ||
-           code == 0x2029 || code == 0x202F || code == 0x205F || code == 0x3000;
-}
-
-}  // namespace
+#include "UiChars.h"
 
 int32_t UiReadInt(const wchar_t* text, const wchar_t** stop) {
     if (stop) *stop = text;
     if (!text) return 0;
     const wchar_t* p = text;
-    while (IsNumberSpace(*p)) ++p;
+    while (UiIsNumberSpace(*p)) ++p;
     bool negative = false;
     if (*p == L'+' || *p == L'-') {
         negative = (*p == L'-');
@@ -70,5 +57,5 @@ UiSize UiReadSize(const wchar_t* text) {
 }
 
 bool UiReadBool(const wchar_t* text) {
-    return text && std::wcscmp(text, L"true") == 0;
+    return text && UiStrEqual(text, L"true");
 }

@@ -21,6 +21,21 @@ struct UiRect {
     bool operator!=(const UiRect& o) const { return !(*this == o); }
 };
 
+// Placed and drawn rectangles keep every coordinate within +-kUiFarCoordinate,
+// whatever numbers a layout holds, so a width, a height or the sum of two
+// coordinates always fits an int.
+constexpr int32_t kUiFarCoordinate = 1 << 29;
+
+// A rectangle from 64-bit sums (margins and offsets added to coordinates), each
+// coordinate brought back within +-kUiFarCoordinate.
+inline UiRect UiClampedRect(int64_t l, int64_t t, int64_t r, int64_t b) {
+    auto c = [](int64_t v) {
+        return static_cast<int32_t>(v < -kUiFarCoordinate ? -kUiFarCoordinate
+                                                          : (v > kUiFarCoordinate ? kUiFarCoordinate : v));
+    };
+    return UiRect{c(l), c(t), c(r), c(b)};
+}
+
 // A size in pixels, laid out like the Win32 SIZE.
 struct UiSize {
     int32_t cx = 0;

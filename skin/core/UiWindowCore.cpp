@@ -1,10 +1,9 @@
 #include "skin/core/UiWindowCore.h"
 
 #include <algorithm>
-#include <cwchar>
 
-#include "skin/core/Markup.h"
-#include "skin/core/UiNumbers.h"
+#include "skin/core/UiKeys.h"
+#include "skin/core/UiPainter.h"
 
 // ---- CUiWindowCore -------------------------------------------------------------------
 
@@ -241,7 +240,7 @@ void CUiWindowCore::OnCaptureLost() {
 bool CUiWindowCore::OnKeyDown(unsigned key) {
     if (!m_focus || !m_focus->IsVisible() || !m_focus->IsEnabled()) return false;
     // Only the keys that press a button are taken; the rest go on to the window.
-    if (key != 0x20 /* space */ && key != 0x0D /* return */) return false;
+    if (key != kVkSpace && key != kVkReturn) return false;
     m_focus->DoEvent(UiEvent{UiEvent::KeyDown, 0, 0, key});
     return true;
 }
@@ -273,117 +272,4 @@ void CUiWindowCore::MoveFocus(bool forward) {
     else if (forward) i = (static_cast<size_t>(it - buttons.begin()) + 1) % buttons.size();
     else i = (static_cast<size_t>(it - buttons.begin()) + buttons.size() - 1) % buttons.size();
     SetFocus(buttons[i]);
-}
-
-// ---- CDialogBuilder --------------------------------------------------------------------
-
-namespace {
-
-UiControlFactory g_platformFactory = nullptr;
-
-bool Is(const wchar_t* a, const wchar_t* b) { return std::wcscmp(a, b) == 0; }
-
-CControlUI* CreateKitControl(const wchar_t* name) {
-    if (g_platformFactory) {
-        if (CControlUI* c = g_platformFactory(name)) return c;
-    }
-    if (Is(name, L"Control")) return new CControlUI;
-    if (Is(name, L"Container")) return new CContainerUI;
-    if (Is(name, L"VerticalLayout")) return new CVerticalLayoutUI;
-    if (Is(name, L"HorizontalLayout")) return new CHorizontalLayoutUI;
-    if (Is(name, L"Label")) return new CLabelUI;
-    if (Is(name, L"Button")) return new CButtonUI;
-    if (Is(name, L"ActiveX")) return new CActiveXUI;
-    if (Is(name, L"WebBrowser")) return new CWebBrowserUI;
-    return nullptr;
-}
-
-bool IsResourceElement(const wchar_t* name) {
-    return Is(name, L"Font") || Is(name, L"Image") || Is(name, L"Default");
-}
-
-void AddFont(const CMarkupNode& node, UiWindowSettings& settings) {
-    const wchar_t* face = node.GetAttributeValue(L"name");
-    if (!face) return;  // a font without a name adds nothing
-    UiFontSpec font;
-    font.face = face;
-    if (font.face.size() > 31) font.face.resize(31);
-    if (const wchar_t* size = node.GetAttributeValue(L"size")) font.size = UiReadInt(size);
-    font.bold = UiReadBool(node.GetAttributeValue(L"bold"));
-    font.italic = UiReadBool(node.GetAttributeValue(L"italic"));
-    font.underline = UiReadBool(node.GetAttributeValue(L"underline"));
-    settings.fonts.push_back(font);
-    if (UiReadBool(node.GetAttributeValue(L"default"))) settings.defaultFont = static_cast<int>(settings.fonts.size()) - 1;
-}
-
-void ApplyWindowAttribute(const wchar_t* name, const wchar_t* value, UiWindowSettings& s) {
-    if (Is(name, L"size")) s.initSize = UiReadSize(value);
-    else if (Is(name, L"sizebox")) s.sizeBox = UiReadRect(value);
-    else if (Is(name, L"caption")) s.caption = UiReadRect(value);
-    else if (Is(name, L"roundcorner")) s.roundCorner = UiReadSize(value);
-    else if (Is(name, L"mininfo")) s.minInfo = UiReadSize(value);
-    else if (Is(name, L"bktrans")) s.alphaBackground = UiReadBool(value);
-}
-
-void ApplyAttributes(const CMarkupNode& node, CControlUI* control) {
-    const int n = node.GetAttributeCount();
-    for (int i = 0; i < n; ++i) control->SetAttribute(node.GetAttributeName(i), node.GetAttributeValue(i));
-}
-
-// Builds one element (and what it contains). Returns the control, already added
-// to `parent` when there is one, or null when the element is skipped.
-CControlUI* BuildElement(const CMarkupNode& node, CContainerUI* parent, IDialogBuilderCallback* callback) {
-    const wchar_t* name = node.GetName();
-    if (IsResourceElement(name)) return nullptr;
-    CControlUI* control = CreateKitControl(name);
-    if (!control && callback) control = callback->CreateControl(name);
-    if (!control) return nullptr;  // unknown: skipped with everything inside it
-    CContainerUI* container = dynamic_cast<CContainerUI*>(control);
-    for (CMarkupNode child = node.GetChild(); child.IsValid(); child = child.GetSibling()) {
-        if (container) {
-            BuildElement(child, container, callback);
-        } else {
-            delete BuildElement(child, nullptr, callback);  // a plain control holds no children
-        }
-    }
-    if (parent) parent->Add(control);
-    ApplyAttributes(node, control);
-    return control;
-}
-
-}  // namespace
-
-void UiSetPlatformControlFactory(UiControlFactory factory) {
-    g_platformFactory = factory;
-}
-
-CControlUI* CDialogBuilder::Create(const uint8_t* bytes, size_t size, CUiWindowCore* core,
-                                   IDialogBuilderCallback* callback) {
-    m_error.clear();
-    CMarkup xml;
-    if (!bytes || size == 0 || !xml.LoadFromMem(bytes, size)) {
-        m_error = L"layout is not well formed: " + xml.GetLastErrorMessage();
-        return nullptr;
-    }
-    CMarkupNode root = xml.GetRoot();
-    UiWindowSettings scratch;
-    UiWindowSettings& settings = core ? core->Settings() : scratch;
-
-    for (CMarkupNode node = root.GetChild(); node.IsValid(); node = node.GetSibling()) {
-        if (Is(node.GetName(), L"Font")) AddFont(node, settings);
-    }
-    if (Is(root.GetName(), L"Window")) {
-        for (int i = 0; i < root.GetAttributeCount(); ++i)
-            ApplyWindowAttribute(root.GetAttributeName(i), root.GetAttributeValue(i), settings);
-    }
-
-    CControlUI* tree = nullptr;
-    for (CMarkupNode node = root.GetChild(); node.IsValid(); node = node.GetSibling()) {
-        CControlUI* control = BuildElement(node, nullptr, callback);
-        if (!control) continue;
-        if (!tree) tree = control;
-        else delete control;  // only the first control under the root is the tree
-    }
-    if (!tree) m_error = L"layout has no control";
-    return tree;
 }

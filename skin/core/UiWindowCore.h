@@ -14,7 +14,8 @@
 
 #include "UiBitmap.h"
 #include "UiControls.h"
-#include "UiImage.h"
+#include "UiImageDesc.h"
+#include "UiPicture.h"
 #include "UiTypes.h"
 
 struct UiFontSpec {
@@ -179,30 +180,4 @@ private:
     void* m_native = nullptr;
     ChangeHook m_changeHook = nullptr;
     void* m_changeCtx = nullptr;
-};
-
-// Builds windows from layout files.
-class IDialogBuilderCallback {
-public:
-    virtual ~IDialogBuilderCallback() = default;
-    // A control for an element name the kit does not know, or null to skip it.
-    virtual CControlUI* CreateControl(const wchar_t* name) = 0;
-};
-
-// The platform may supply its own classes for element names (the Win32 half
-// supplies a web browser that really hosts the browser).
-using UiControlFactory = CControlUI* (*)(const wchar_t* name);
-void UiSetPlatformControlFactory(UiControlFactory factory);
-
-class CDialogBuilder {
-public:
-    // Parses layout bytes (UTF-8, BOM optional), applies the window attributes and
-    // fonts to `core`'s settings and returns the root control (owned by the
-    // caller until attached), or null when the layout fails.
-    CControlUI* Create(const uint8_t* bytes, size_t size, CUiWindowCore* core,
-                       IDialogBuilderCallback* callback = nullptr);
-    const CDuiString& GetError() const { return m_error; }
-
-private:
-    CDuiString m_error;
 };

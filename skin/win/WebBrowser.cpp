@@ -622,13 +622,7 @@ void CWinWebBrowserUI::StyleTopDocumentBody() {
     style->put_borderStyle(Bstr(L"none").Get());
 }
 
-namespace {
-
-CControlUI* CreateWin32Control(const wchar_t* name) {
+CControlUI* UiCreateWin32Control(const wchar_t* name) {
     if (name && std::wcscmp(name, L"WebBrowser") == 0) return new CWinWebBrowserUI;
     return nullptr;
 }
-
-}  // namespace
-
-void UiRegisterWin32Controls() { UiSetPlatformControlFactory(&CreateWin32Control); }

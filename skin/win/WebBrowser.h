@@ -83,5 +83,6 @@ private:
     CWinBrowserEventSink* m_sink = nullptr;   // one reference, ours
 };
 
-// Lets layouts build CWinWebBrowserUI for the "WebBrowser" element.
-void UiRegisterWin32Controls();
+// The Win32 half's control factory, handed to the layout builder: CWinWebBrowserUI
+// for the "WebBrowser" element, null for every other name (the kit's class then).
+CControlUI* UiCreateWin32Control(const wchar_t* name);

@@ -89,7 +89,6 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, bool&) {
 }
 
 bool WindowImplBase::LoadSkin() {
-    UiRegisterWin32Controls();
     if (GetResourceType() == UILIB_ZIPRESOURCE) {
         // No package at all: a blank window, silently. A package that is not a zip
         // leaves nothing open, so the layout is looked for as a loose file below.
@@ -97,7 +96,7 @@ bool WindowImplBase::LoadSkin() {
     }
     std::vector<uint8_t> layout;
     CControlUI* root = nullptr;
-    CDialogBuilder builder;
+    CDialogBuilder builder(&UiCreateWin32Control);
     if (ReadLayoutFile(GetSkinFile(), layout)) {
         root = builder.Create(layout.data(), layout.size(), &m_PaintManager.Core(), this);
     }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiTypes.h"
 #include "skin/win/PaintManager.h"
 #include "skin/win/WindowWnd.h"

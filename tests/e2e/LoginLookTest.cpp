@@ -3,7 +3,7 @@
 // the pointer moves over it and presses it.
 #include "ClientTest.h"
 
-#include "skin/core/UiImage.h"
+#include "skin/core/UiPicture.h"
 
 using namespace e2e;
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "skin/core/UiImage.h"
+#include "skin/core/UiPainter.h"
 #include "skin/core/UiNumbers.h"
 
 namespace {

@@ -14,6 +14,8 @@
 #include <zlib.h>
 
 #include "skin/core/UiControls.h"
+#include "skin/core/UiDialogBuilder.h"
+#include "skin/core/UiPainter.h"
 #include "skin/core/UiWindowCore.h"
 
 namespace {

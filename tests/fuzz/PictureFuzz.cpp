@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "skin/core/UiImage.h"
+#include "skin/core/UiPainter.h"
 
 namespace {
 

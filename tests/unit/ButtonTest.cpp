@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "skin/core/UiControls.h"
+#include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "skin/core/UiControls.h"
+#include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
 #include "skin/core/ZipPackage.h"
 

@@ -6,6 +6,7 @@
 #include "app/Brand.h"
 #include "app/ClientConfig.h"
 #include "login/LoginDecisions.h"
+#include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
 
 namespace {

@@ -15,7 +15,8 @@
 
 #include "skin/core/UiBitmap.h"
 #include "skin/core/UiControls.h"
-#include "skin/core/UiImage.h"
+#include "skin/core/UiDialogBuilder.h"
+#include "skin/core/UiPainter.h"
 #include "skin/core/UiWindowCore.h"
 
 namespace {

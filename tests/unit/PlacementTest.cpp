@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "skin/core/UiControls.h"
+#include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
 #include "skin/core/ZipPackage.h"
 

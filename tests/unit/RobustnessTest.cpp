@@ -13,6 +13,7 @@
 
 #include "skin/core/Markup.h"
 #include "skin/core/UiControls.h"
+#include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
 #include "skin/core/ZipPackage.h"
 

@@ -1,4 +1,4 @@
-#include "skin/core/UiImage.h"
+#include "skin/core/UiPainter.h"
 
 #include <gtest/gtest.h>
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "skin/core/UiControls.h"
+#include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
 #include "skin/win/ComPtr.h"
 #include "skin/win/WebBrowser.h"
@@ -532,14 +533,12 @@ TEST_F(WebBrowserTest, ClassIdDecidesWhatIsHosted) {
 }
 
 TEST(WebBrowserFactory, MakesTheWin32ControlForWebBrowserOnly) {
-    UiRegisterWin32Controls();
     const char* layout =
         "<Window><VerticalLayout><WebBrowser name=\"web\" homepage=\"about:blank\"/>"
         "<webbrowser name=\"lower\"/><Button name=\"ok\"/></VerticalLayout></Window>";
     CUiWindowCore core;
-    CDialogBuilder builder;
+    CDialogBuilder builder(&UiCreateWin32Control);
     CControlUI* root = builder.Create(reinterpret_cast<const uint8_t*>(layout), std::strlen(layout), &core);
-    UiSetPlatformControlFactory(nullptr);
     ASSERT_NE(root, nullptr);
     core.AttachRoot(root);  // no window and no placement: nothing is created
     auto* web = dynamic_cast<CWinWebBrowserUI*>(core.FindControl(L"web"));

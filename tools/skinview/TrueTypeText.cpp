@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "skin/core/UiControls.h"
+#include "skin/core/UiPainter.h"
 #include "tools/skinview/SkinSource.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION

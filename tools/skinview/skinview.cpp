@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "skin/core/UiControls.h"
+#include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
 #include "tools/skinview/SkinSource.h"
 #include "tools/skinview/TrueTypeText.h"

@@ -1,6 +1,6 @@
-// Image descriptions, colour values, picture preparation and drawing: everything
-// between an attribute like  file='PlayGameBg.png' corner='10,32,10,10'  and the
-// pixels it leaves in a window's off-screen bitmap.
+// Picture preparation: PNG and BMP bytes (or decoded pixels) made ready for the
+// painter once per window: premultiplied, masked, and with the row runs that let
+// the painter copy opaque stretches and skip transparent ones.
 #pragma once
 
 #include <cstddef>
@@ -9,30 +9,6 @@
 
 #include "UiBitmap.h"
 #include "UiTypes.h"
-
-// Reads a colour value: one leading '#' skipped, then hexadecimal into 32 bits
-// (optional leading white space and "0x"), stopping at the first non-hex digit.
-uint32_t UiParseColor(const wchar_t* text);
-
-// A parsed image description.
-struct UiImageDesc {
-    CDuiString name;      // picture name (the whole text when no file/res item)
-    CDuiString resType;   // restype item; empty = package / file
-    UiRect source;        // all zero = whole picture
-    UiRect corner;        // nine-grid margins in source pixels
-    UiRect dest;          // relative to the control's top-left
-    bool hasDest = false;
-    uint32_t mask = 0;
-    bool hasMask = false;
-    uint8_t fade = 255;
-    bool hole = false;
-    bool xtiled = false;
-    bool ytiled = false;
-};
-
-// Parses a description by the kit's stopping rules; never fails (a malformed
-// item ends the description, and the items before it stand).
-UiImageDesc UiParseImageDescription(const wchar_t* text);
 
 // Where each row of a picture is fully transparent (pixel value 0), fully opaque
 // (alpha 255) or neither, in stretches of at least a few pixels: the painter
@@ -54,6 +30,9 @@ struct UiRowRuns {
     bool premultiplied = false;
 
     bool Describes(const UiBitmap& b) const { return first.size() == static_cast<size_t>(b.height) + 1; }
+    // Row y's runs, [RowBegin(y), RowEnd(y)), when Describes holds.
+    const Run* RowBegin(int32_t y) const { return runs.data() + first[static_cast<size_t>(y)]; }
+    const Run* RowEnd(int32_t y) const { return runs.data() + first[static_cast<size_t>(y) + 1]; }
 };
 
 // Finds the runs of every row of `bitmap`.
@@ -90,31 +69,3 @@ void UiPreparePixels(const uint8_t* rgba, int width, int height, bool hasMask, u
 // pixels, so no second buffer is made. The block belongs to `out` from then on.
 void UiPrepareDecodedPixels(uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask,
                             bool alphaBackground, UiPreparedImage& out);
-
-// Draws `image` as `desc` says over a control whose rectangle is `control`, into
-// `target`, touching only pixels inside `paint` (the area being repainted) and the
-// target's bounds. Implements dest, source clamping, nine-grid corners/edges/centre,
-// xtiled/ytiled, hole, fade, opaque copy (box-filter "half-tone" when stretching)
-// versus premultiplied source-over blending.
-void UiDrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint,
-                 const UiPreparedImage& image, const UiImageDesc& desc);
-
-// UiDrawImage for an area that is to be cleared to transparent first, without the
-// clearing: when the image draws every pixel of `paint` (within the target) once,
-// it writes them as the blend would over transparent pixels, never reading the
-// target, and returns true. Otherwise it draws nothing and returns false.
-bool UiCoverImage(UiBitmap& target, const UiRect& control, const UiRect& paint,
-                  const UiPreparedImage& image, const UiImageDesc& desc);
-
-// Building blocks, also used directly by tests. All clip to `clip` and the target.
-// Opaque copy of src rectangle `s` stretched over `d` (1:1 when sizes match).
-void UiStretchCopy(UiBitmap& target, const UiRect& d, const UiBitmap& src, const UiRect& s,
-                   const UiRect& clip);
-// Premultiplied source-over of `s` stretched over `d`, with constant opacity `fade`.
-// `runs`, when given, must describe `src` (see UiRowRuns); the pixels come out the same.
-void UiStretchBlend(UiBitmap& target, const UiRect& d, const UiBitmap& src, const UiRect& s,
-                    const UiRect& clip, uint8_t fade, const UiRowRuns* runs = nullptr);
-// Fills a rectangle with a premultiplied colour, blending when its alpha < 255.
-void UiFillRect(UiBitmap& target, const UiRect& r, uint32_t premultipliedColor, const UiRect& clip);
-
-UiRect UiIntersect(const UiRect& a, const UiRect& b);

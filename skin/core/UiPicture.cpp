@@ -1,0 +1,244 @@
+// Picture preparation: straight RGBA pixels (from the decoder in StbImage.cpp, or
+// given) become the premultiplied, masked bitmap the painter draws, together with
+// the row runs it draws by. StbImage.cpp holds the decoder and UiPrepareImage.
+#include "UiPicture.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "pixel preparation reads RGBA bytes as little-endian words"
+#endif
+
+namespace {
+
+// Clear and opaque stretches shorter than this are left to the per-pixel blend:
+// below it a separate copy costs more than it saves.
+constexpr int32_t kMinRun = 16;
+// Rows are classified in blocks of this many pixels (the last one may be shorter).
+constexpr int32_t kRunBlock = 8;
+
+// Classifies blocks of a row into runs: the AND of a block's pixels has alpha 255
+// only when all of them do, the OR is zero only when all of them are.
+struct RowRunBuilder {
+    UiRowRuns& out;
+    size_t rowFirst;
+
+    explicit RowRunBuilder(UiRowRuns& runs) : out(runs), rowFirst(runs.runs.size()) {
+        out.first.push_back(static_cast<uint32_t>(rowFirst));
+    }
+    void Block(int32_t end, uint32_t all, uint32_t any) {
+        const UiRowRuns::Kind kind =
+            any == 0 ? UiRowRuns::kClear : (all >= 0xFF000000u ? UiRowRuns::kOpaque : UiRowRuns::kMixed);
+        if (out.runs.size() > rowFirst && out.runs.back().kind == kind) out.runs.back().end = end;
+        else out.runs.push_back(UiRowRuns::Run{end, kind});
+    }
+    // Short clear and opaque runs become mixed, joining their neighbours.
+    void Finish() {
+        size_t w = rowFirst;
+        int32_t start = 0;
+        for (size_t i = rowFirst; i < out.runs.size(); ++i) {
+            UiRowRuns::Run run = out.runs[i];
+            if (run.kind != UiRowRuns::kMixed && run.end - start < kMinRun) run.kind = UiRowRuns::kMixed;
+            start = run.end;
+            if (w > rowFirst && out.runs[w - 1].kind == run.kind) out.runs[w - 1].end = run.end;
+            else out.runs[w++] = run;
+        }
+        out.runs.resize(w);
+    }
+};
+
+// An opaque pixel's word as loaded from RGBA bytes, 0xAABBGGRR on the
+// little-endian machines we build for, made 0xAARRGGBB: red and blue swapped.
+inline uint32_t SwapRedBlue(uint32_t v) {
+    return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+}
+
+// What preparing one row learns besides its pixels.
+struct RowState {
+    uint32_t alphas = 0xFF;  // the AND of every alpha
+    bool hit = false;        // some pixel matched the mask
+};
+
+// One straight RGBA pixel premultiplied (truncating) and, when kMasked, cleared
+// when its whole 0xAARRGGBB value equals the mask.
+template <bool kMasked>
+inline uint32_t PreparePixel(const uint8_t* src, uint32_t mask, RowState& row) {
+    // One load for the four bytes; an opaque pixel only needs red and blue swapped.
+    uint32_t v;
+    std::memcpy(&v, src, sizeof v);
+    const uint32_t a = v >> 24;
+    row.alphas &= a;
+    uint32_t pixel;
+    if (a == 255) {
+        pixel = SwapRedBlue(v);
+    } else {
+        // Without further branches (edges and shadows mix alphas unpredictably):
+        // red and blue in the two 16-bit lanes of one word, each times alpha, and
+        // (x + 1 + (x >> 8)) >> 8, which is x / 255 truncated for every x up to
+        // 255 * 255.
+        uint32_t rb = (v & 0x00FF00FFu) * a;
+        uint32_t g = ((v >> 8) & 0xFFu) * a;
+        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        g = (g + 1 + (g >> 8)) >> 8;
+        pixel = (a << 24) | ((rb & 0xFFu) << 16) | (g << 8) | (rb >> 16);
+    }
+    if (kMasked) {
+        const bool match = pixel == mask;
+        row.hit |= match;
+        pixel = match ? 0 : pixel;
+    }
+    return pixel;
+}
+
+// Pixels [x, end) of a row, one by one.
+template <bool kMasked>
+void PrepareMixedBlock(const uint8_t* src, uint32_t* dst, int32_t x, int32_t end, uint32_t mask, RowState& row,
+                       RowRunBuilder& builder) {
+    uint32_t all = 0xFFFFFFFFu, any = 0;
+    for (int32_t i = x; i < end; ++i) {
+        const uint32_t p = PreparePixel<kMasked>(src + 4 * i, mask, row);
+        dst[i] = p;
+        all &= p;
+        any |= p;
+    }
+    builder.Block(end, all, any);
+}
+
+// A whole block of kRunBlock pixels ending at column `end`, when it is of the kind
+// most of a picture is: transparent throughout (window shadows, cut-out corners)
+// or opaque throughout, told by one AND and one OR of its source words. False,
+// with nothing written, for any other block.
+template <bool kMasked>
+bool PrepareUniformBlock(const uint8_t* src, uint32_t* dst, int32_t end, uint32_t mask, RowState& row,
+                         RowRunBuilder& builder) {
+    uint32_t v[kRunBlock];
+    std::memcpy(v, src, sizeof v);
+    uint32_t alpha = 0xFFFFFFFFu, anyAlpha = 0;
+    for (uint32_t w : v) {
+        alpha &= w;
+        anyAlpha |= w;
+    }
+    if ((anyAlpha >> 24) == 0) {
+        // Every pixel premultiplies to zero.
+        std::memset(dst, 0, sizeof v);
+        if (kMasked && mask == 0) row.hit = true;
+        row.alphas = 0;
+        builder.Block(end, 0, 0);
+        return true;
+    }
+    if ((alpha >> 24) != 255) return false;
+    uint32_t any = 0;
+    bool blockHit = false;
+    for (int32_t i = 0; i < kRunBlock; ++i) {
+        uint32_t p = SwapRedBlue(v[i]);
+        if (kMasked) {
+            const bool match = p == mask;
+            blockHit |= match;
+            p = match ? 0 : p;
+        }
+        dst[i] = p;
+        any |= p;
+    }
+    row.hit |= blockHit;
+    builder.Block(end, blockHit ? 0u : 0xFFFFFFFFu, any);
+    return true;
+}
+
+// One row of straight RGBA bytes into premultiplied pixels, with its runs.
+// `alphaAnd` collects the AND of every alpha, `masked` whether the mask matched.
+template <bool kMasked>
+void PrepareRow(const uint8_t* src, uint32_t* dst, int32_t width, uint32_t mask, uint32_t& alphaAnd,
+                bool& masked, UiRowRuns& runs) {
+    RowState row;
+    RowRunBuilder builder(runs);
+    for (int32_t x = 0; x < width; x += kRunBlock) {
+        const int32_t end = std::min(x + kRunBlock, width);
+        const bool whole = end - x == kRunBlock;
+        if (!whole || !PrepareUniformBlock<kMasked>(src + 4 * x, dst + x, end, mask, row, builder))
+            PrepareMixedBlock<kMasked>(src, dst, x, end, mask, row, builder);
+    }
+    builder.Finish();
+    alphaAnd &= row.alphas;
+    masked |= row.hit;
+}
+
+// No colour channel above the alpha.
+inline bool IsPremultiplied(uint32_t p) {
+    const uint32_t a = p >> 24;
+    return ((p >> 16) & 0xFFu) <= a && ((p >> 8) & 0xFFu) <= a && (p & 0xFFu) <= a;
+}
+
+}  // namespace
+
+void UiFindRowRuns(const UiBitmap& bitmap, UiRowRuns& out) {
+    out.first.clear();
+    out.runs.clear();
+    out.premultiplied = false;
+    if (bitmap.IsEmpty()) return;
+    out.first.reserve(static_cast<size_t>(bitmap.height) + 1);
+    bool premultiplied = true;
+    for (int32_t y = 0; y < bitmap.height; ++y) {
+        const uint32_t* row = bitmap.Row(y);
+        RowRunBuilder builder(out);
+        for (int32_t x = 0; x < bitmap.width; x += kRunBlock) {
+            const int32_t end = std::min(x + kRunBlock, bitmap.width);
+            uint32_t all = 0xFFFFFFFFu, any = 0;
+            for (int32_t i = x; i < end; ++i) {
+                premultiplied = premultiplied && IsPremultiplied(row[i]);
+                all &= row[i];
+                any |= row[i];
+            }
+            builder.Block(end, all, any);
+        }
+        builder.Finish();
+    }
+    out.first.push_back(static_cast<uint32_t>(out.runs.size()));
+    out.premultiplied = premultiplied;
+}
+
+namespace {
+
+// Prepares `height` rows of `width` straight RGBA pixels from `rgba` into `out`'s
+// bitmap, already sized. The two may be the same memory: each pixel is read
+// before its slot is written.
+void PrepareRows(const uint8_t* rgba, int32_t width, int32_t height, bool hasMask, uint32_t mask,
+                 bool alphaBackground, UiPreparedImage& out) {
+    out.mask = mask;
+    out.runs.first.clear();
+    out.runs.runs.clear();
+    out.runs.premultiplied = true;  // every channel times alpha / 255 is at most alpha
+    uint32_t alphaAnd = 0xFF;
+    bool masked = false;
+    if (!out.bitmap.IsEmpty()) {
+        out.runs.first.reserve(static_cast<size_t>(height) + 1);
+        const size_t stride = static_cast<size_t>(width) * 4;
+        for (int32_t y = 0; y < height; ++y) {
+            uint32_t* row = out.bitmap.Row(y);
+            const uint8_t* src = rgba + static_cast<size_t>(y) * stride;
+            if (hasMask) PrepareRow<true>(src, row, width, mask, alphaAnd, masked, out.runs);
+            else PrepareRow<false>(src, row, width, mask, alphaAnd, masked, out.runs);
+        }
+        out.runs.first.push_back(static_cast<uint32_t>(out.runs.runs.size()));
+    }
+    out.hasAlpha = alphaBackground || alphaAnd != 0xFF || masked;
+}
+
+}  // namespace
+
+void UiPreparePixels(const uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask,
+                     bool alphaBackground, UiPreparedImage& out) {
+    const bool valid = rgba && width > 0 && height > 0;
+    out.bitmap.Allocate(valid ? width : 0, valid ? height : 0);
+    PrepareRows(rgba, width, height, hasMask, mask, alphaBackground, out);
+}
+
+void UiPrepareDecodedPixels(uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask,
+                            bool alphaBackground, UiPreparedImage& out) {
+    const bool valid = rgba && width > 0 && height > 0;
+    out.bitmap.width = valid ? width : 0;
+    out.bitmap.height = valid ? height : 0;
+    out.bitmap.pixels.adopt(rgba, valid ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0);
+    // Four bytes a pixel either way: each pixel becomes its prepared value in place.
+    PrepareRows(rgba, width, height, hasMask, mask, alphaBackground, out);
+}
