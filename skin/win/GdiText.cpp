@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <vector>
 
+#include "skin/core/UiPainter.h"
 #include "skin/win/Dib.h"
 
 namespace {
@@ -88,25 +90,14 @@ void CGdiTextRenderer::DrawText(UiBitmap& target, const UiRect& clip, const UiRe
     ::DrawTextW(m_dc, text.c_str(), static_cast<int>(text.size()), &r, style);
     ::GdiFlush();
 
-    const uint32_t cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
+    // Coverage is the brightest channel: with sub-pixel smoothing the three differ.
+    std::vector<uint8_t> coverage(static_cast<size_t>(w) * static_cast<size_t>(h));
     const uint32_t* src = static_cast<const uint32_t*>(bits);
-    for (int y = 0; y < h; ++y) {
-        uint32_t* dst = target.Row(area.top + y) + area.left;
-        const uint32_t* s = src + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-            uint32_t p = s[x];
-            uint32_t a = std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
-            if (a == 0) continue;
-            uint32_t d = dst[x];
-            uint32_t inv = 255 - a;
-            uint32_t oa = a + ((d >> 24) * inv + 127) / 255;
-            uint32_t orr = (cr * a + 127) / 255 + (((d >> 16) & 0xFF) * inv + 127) / 255;
-            uint32_t og = (cg * a + 127) / 255 + (((d >> 8) & 0xFF) * inv + 127) / 255;
-            uint32_t ob = (cb * a + 127) / 255 + ((d & 0xFF) * inv + 127) / 255;
-            dst[x] = (std::min(oa, 255u) << 24) | (std::min(orr, 255u) << 16) | (std::min(og, 255u) << 8) |
-                     std::min(ob, 255u);
-        }
+    for (size_t i = 0; i < coverage.size(); ++i) {
+        const uint32_t p = src[i];
+        coverage[i] = static_cast<uint8_t>(std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}));
     }
+    UiBlendCoverage(target, area, coverage.data(), rgb);
     ::SelectObject(m_dc, oldFont);
     ::SelectObject(m_dc, oldBmp);
     ::DeleteObject(bmp);

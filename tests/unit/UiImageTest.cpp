@@ -1281,4 +1281,78 @@ TEST(UiDrawImage, EmptyPictureOrTargetDrawsNothing) {
     EXPECT_TRUE(empty.pixels.empty());
 }
 
+// ---------------------------------------------------------------------------
+// Text coverage
+// ---------------------------------------------------------------------------
+
+TEST(UiBlendCoverage, BlendsTheColourAtItsCoverageRoundingEachTerm) {
+    struct Case {
+        const char* what;
+        uint32_t rgb;
+        uint8_t a;
+        uint32_t under;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"no coverage leaves the pixel", 0xABCDEF, 0, 0x80402010, 0x80402010},
+        {"full coverage over opaque is the colour", 0xABCDEF, 255, 0xFF102030, 0xFFABCDEF},
+        {"full coverage over transparent is the colour", 0xABCDEF, 255, 0x00000000, 0xFFABCDEF},
+        // 128 / 255 = 0.502 rounds up, 127 / 255 = 0.498 down.
+        {"faintest coverage rounds to nearest", 0x807F00, 1, 0x00000000, 0x01010000},
+        {"half over transparent", 0xFF8040, 128, 0x00000000, 0x80804020},
+        // White's 255 * 127 / 255 is exactly 127; alpha 128 + 127.
+        {"half black over opaque white", 0x000000, 128, 0xFFFFFFFF, 0xFF7F7F7F},
+        {"quarter over half-transparent", 0x00FF00, 64, 0x80402010, 0xA030580C},
+        // 4 * 100 / 255 = 1.57 -> 2 and 64 * 155 / 255 = 38.90 -> 39: 41, where
+        // rounding the sum (40.47) would give 40.
+        {"each term rounded on its own", 0x040404, 100, 0x40404040, 0x8B292929},
+        {"most of white over grey", 0xFFFFFF, 200, 0x40404040, 0xD6D6D6D6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiBitmap target(1, 1, c.under);
+        UiBlendCoverage(target, UiRect{0, 0, 1, 1}, &c.a, c.rgb);
+        EXPECT_EQ(Hex(target.At(0, 0)), Hex(c.expected));
+    }
+}
+
+TEST(UiBlendCoverage, OnlyPixelsOfTheAreaInsideTheTargetChange) {
+    // A 3x2 area hanging over the top and right edges of a 4x3 target: its row 0
+    // and its column 2 fall outside; coverage is read at the area's own positions.
+    const uint8_t coverage[] = {90, 90, 90,  //
+                                255, 128, 90};
+    UiBitmap target(4, 3, 0xFF000000u);
+    UiBlendCoverage(target, UiRect{2, -1, 5, 1}, coverage, 0xFFFFFF);
+    ExpectEveryPixel(target, [](int x, int y) -> uint32_t {
+        if (y == 0 && x == 2) return 0xFFFFFFFF;
+        if (y == 0 && x == 3) return 0xFF808080;
+        return 0xFF000000;
+    });
+    // Nothing at all for an area outside the target or without coverage.
+    UiBlendCoverage(target, UiRect{4, 0, 7, 2}, coverage, 0xFFFFFF);
+    UiBlendCoverage(target, UiRect{0, 0, 3, 2}, nullptr, 0xFFFFFF);
+    EXPECT_EQ(target.At(0, 0), 0xFF000000u);
+    EXPECT_EQ(target.At(3, 1), 0xFF000000u);
+}
+
+TEST(UiBlendCoverage, EveryCoverageMatchesTheRoundedSourceOver) {
+    // Each term rounded to nearest (computed here in floating point), over a
+    // transparent, a half-transparent and an opaque pixel.
+    auto term = [](uint32_t v, uint32_t a) { return static_cast<uint32_t>(std::lround(v * a / 255.0)); };
+    const uint32_t rgb = 0x3C96E1;
+    const uint32_t unders[] = {0x00000000, 0x7F3F1F0F, 0xFF10E080};
+    UiBitmap target(256, 3);
+    std::vector<uint8_t> coverage(256 * 3);
+    for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = static_cast<uint8_t>(i % 256);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 256; ++x) target.Set(x, y, unders[y]);
+    UiBlendCoverage(target, UiRect{0, 0, 256, 3}, coverage.data(), rgb);
+    ExpectEveryPixel(target, [&](int x, int y) {
+        const uint32_t a = static_cast<uint32_t>(x), d = unders[y];
+        if (a == 0) return d;
+        return UiArgb(a + term(A(d), 255 - a), term(R(rgb), a) + term(R(d), 255 - a),
+                      term(G(rgb), a) + term(G(d), 255 - a), term(B(rgb), a) + term(B(d), 255 - a));
+    });
+}
+
 }  // namespace

@@ -185,22 +185,6 @@ void CTrueTypeText::DrawText(UiBitmap& target, const UiRect& clip, const UiRect&
         }
     }
 
-    // Source-over of the colour at each pixel's coverage, premultiplied.
-    const uint32_t cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
-    for (int y = 0; y < ah; ++y) {
-        uint32_t* dst = target.Row(area.top + y) + area.left;
-        const uint8_t* cov = coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(aw);
-        for (int xx = 0; xx < aw; ++xx) {
-            const uint32_t a = cov[xx];
-            if (a == 0) continue;
-            const uint32_t d = dst[xx];
-            const uint32_t inv = 255 - a;
-            const uint32_t oa = a + ((d >> 24) * inv + 127) / 255;
-            const uint32_t orr = (cr * a + 127) / 255 + (((d >> 16) & 0xFF) * inv + 127) / 255;
-            const uint32_t og = (cg * a + 127) / 255 + (((d >> 8) & 0xFF) * inv + 127) / 255;
-            const uint32_t ob = (cb * a + 127) / 255 + ((d & 0xFF) * inv + 127) / 255;
-            dst[xx] = (std::min(oa, 255u) << 24) | (std::min(orr, 255u) << 16) | (std::min(og, 255u) << 8) |
-                      std::min(ob, 255u);
-        }
-    }
+    // Blended as the client blends GDI's coverage.
+    UiBlendCoverage(target, area, coverage.data(), rgb);
 }
