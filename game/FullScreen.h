@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "skin/core/UiKeys.h"
 #include "skin/core/UiTypes.h"
 
 constexpr uint32_t kStylePopup = 0x80000000u;     // WS_POPUP
@@ -27,5 +28,4 @@ FullScreenStep NextFullScreenStep(uint32_t style, UiSize screen, const UiRect& w
 
 // The full-screen key: F8 going down, not the repeats of a key held down (bit 30 of
 // the key message's lParam), so one press switches once.
-constexpr uint32_t kVkF8 = 0x77;
 inline bool IsFullScreenKey(uintptr_t vk, intptr_t lParam) { return vk == kVkF8 && (lParam & (1 << 30)) == 0; }

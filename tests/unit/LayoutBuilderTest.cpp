@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -995,6 +996,47 @@ TEST(LayoutReader, EmptyOrMalformedTextFails) {
     // And a null buffer is a clean failure.
     CDialogBuilder builder;
     EXPECT_EQ(nullptr, builder.Create(nullptr, 0, &core));
+}
+
+// A platform factory standing in for the Win32 half's: its own class (here a
+// label) for "WebBrowser", nothing for any other name.
+CControlUI* LabelForWebBrowser(const wchar_t* name) {
+    return std::wcscmp(name, L"WebBrowser") == 0 ? new CLabelUI : nullptr;
+}
+
+// A window's callback: a label for "Custom"; it notes every name it is asked for.
+class CustomCallback : public IDialogBuilderCallback {
+public:
+    CControlUI* CreateControl(const wchar_t* name) override {
+        asked.push_back(name);
+        return std::wcscmp(name, L"Custom") == 0 ? new CLabelUI : nullptr;
+    }
+    std::vector<std::wstring> asked;
+};
+
+TEST(LayoutReader, PlatformClassesFirstThenTheKitsThenTheWindowsCallback) {
+    const std::vector<uint8_t> bytes =
+        Bytes("<Window><VerticalLayout><WebBrowser name=\"web\"/><Button name=\"ok\"/><Custom name=\"c\"/>"
+              "<Unknown name=\"u\"/></VerticalLayout></Window>");
+    CUiWindowCore core;
+    CustomCallback callback;
+    CDialogBuilder builder(&LabelForWebBrowser);
+    core.AttachRoot(builder.Create(bytes.data(), bytes.size(), &core, &callback));
+    ASSERT_NE(nullptr, core.GetRoot());
+    EXPECT_EQ(nullptr, dynamic_cast<CWebBrowserUI*>(core.FindControl(L"web")));
+    EXPECT_NE(nullptr, dynamic_cast<CLabelUI*>(core.FindControl(L"web"))) << "the platform's class";
+    EXPECT_NE(nullptr, dynamic_cast<CButtonUI*>(core.FindControl(L"ok"))) << "the kit's class";
+    EXPECT_NE(nullptr, dynamic_cast<CLabelUI*>(core.FindControl(L"c"))) << "the callback's class";
+    EXPECT_EQ(nullptr, core.FindControl(L"u"));
+    EXPECT_EQ((std::vector<std::wstring>{L"Custom", L"Unknown"}), callback.asked)
+        << "the callback hears only the names nobody else makes";
+
+    // The factory belongs to that builder: another one makes the kit's browser.
+    CUiWindowCore plain;
+    CDialogBuilder kitOnly;
+    plain.AttachRoot(kitOnly.Create(bytes.data(), bytes.size(), &plain));
+    EXPECT_NE(nullptr, dynamic_cast<CWebBrowserUI*>(plain.FindControl(L"web")));
+    EXPECT_EQ(nullptr, plain.FindControl(L"c"));
 }
 
 TEST(LayoutFonts, FontElements) {
