@@ -45,6 +45,35 @@ void AppendCodePoint(std::wstring& out, uint32_t cp) {
 // Strict UTF-8: overlong forms, surrogates and codes past U+10FFFF are invalid.
 // Each maximal ill-formed subsequence becomes one U+FFFD, the usual practice, so a
 // truncated character costs one replacement and the byte after it is read afresh.
+// What a byte of 0x80 or more starts: how many continuation bytes follow, the
+// bits it gives the code point, and the allowed range of the first continuation
+// byte (narrower after some leads). `need` is 0 for a byte no sequence starts with.
+struct Utf8Lead {
+    int need;
+    uint32_t bits;
+    unsigned char low;
+    unsigned char high;
+};
+
+Utf8Lead ReadLead(unsigned char lead) {
+    Utf8Lead sequence{0, 0, 0x80, 0xBF};
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        sequence.need = 1;
+        sequence.bits = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        sequence.need = 2;
+        sequence.bits = lead & 0x0Fu;
+        if (lead == 0xE0) sequence.low = 0xA0;   // overlong
+        if (lead == 0xED) sequence.high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        sequence.need = 3;
+        sequence.bits = lead & 0x07u;
+        if (lead == 0xF0) sequence.low = 0x90;   // overlong
+        if (lead == 0xF4) sequence.high = 0x8F;  // past U+10FFFF
+    }
+    return sequence;
+}
+
 void DecodeUtf8(const unsigned char* data, size_t size, std::wstring& out) {
     out.clear();
     out.reserve(size);  // never more units than bytes
@@ -56,37 +85,24 @@ void DecodeUtf8(const unsigned char* data, size_t size, std::wstring& out) {
             ++i;
             continue;
         }
-        int need;
-        uint32_t cp;
-        unsigned char low = 0x80, high = 0xBF;  // allowed range of the next byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            need = 1;
-            cp = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            need = 2;
-            cp = lead & 0x0F;
-            if (lead == 0xE0) low = 0xA0;   // overlong
-            if (lead == 0xED) high = 0x9F;  // surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            need = 3;
-            cp = lead & 0x07;
-            if (lead == 0xF0) low = 0x90;   // overlong
-            if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
-        } else {
+        const Utf8Lead sequence = ReadLead(lead);
+        if (sequence.need == 0) {
             out.push_back(static_cast<wchar_t>(kReplacement));
             ++i;
             continue;
         }
+        uint32_t cp = sequence.bits;
+        unsigned char low = sequence.low, high = sequence.high;  // allowed range of the next byte
         size_t j = i + 1;
         int got = 0;
-        while (got < need && j < size && data[j] >= low && data[j] <= high) {
+        while (got < sequence.need && j < size && data[j] >= low && data[j] <= high) {
             cp = (cp << 6) | (data[j] & 0x3F);
             low = 0x80;
             high = 0xBF;
             ++j;
             ++got;
         }
-        AppendCodePoint(out, got == need ? cp : kReplacement);
+        AppendCodePoint(out, got == sequence.need ? cp : kReplacement);
         i = j;
     }
 }
@@ -116,26 +132,10 @@ public:
 
     bool Run() {
         for (;;) {
-            if (m_open.empty()) {
-                // Text is ignored here as it is between elements: only markup counts.
-                m_p = std::find(m_p, m_end, L'<');
-                if (m_p == m_end) break;
-                if (m_p + 1 < m_end && m_p[1] == L'/') return Fail(m_p, "end tag without an open element");
-                if (!Markup()) return false;
-            } else {
-                // Text content is not kept: jump to the next markup.
-                m_p = std::find(m_p, m_end, L'<');
-                if (m_p == m_end) {
-                    const Element& open = m_elements[m_open.back().element];
-                    return Fail(m_p, L"end of input inside element <" +
-                                         std::wstring(&m_text[open.name]) + L">");
-                }
-                if (m_p + 1 < m_end && m_p[1] == L'/') {
-                    if (!EndTag()) return false;
-                } else if (!Markup()) {
-                    return false;
-                }
-            }
+            // Text is not kept, between elements or inside them: only markup counts.
+            m_p = std::find(m_p, m_end, L'<');
+            if (m_open.empty() && m_p == m_end) break;
+            if (!NextMarkup()) return false;
         }
         if (m_elements.empty()) return Fail(m_p, "no element in the document");
         return true;
@@ -174,6 +174,17 @@ private:
         if (hit == m_end) return false;
         m_p = hit + length;
         return true;
+    }
+
+    // At the next '<', or at the end of the input inside an element.
+    bool NextMarkup() {
+        const bool endTag = m_p + 1 < m_end && m_p[1] == L'/';
+        if (m_open.empty()) return endTag ? Fail(m_p, "end tag without an open element") : Markup();
+        if (m_p == m_end) {
+            const Element& open = m_elements[m_open.back().element];
+            return Fail(m_p, L"end of input inside element <" + std::wstring(&m_text[open.name]) + L">");
+        }
+        return endTag ? EndTag() : Markup();
     }
 
     // At '<' where an element may begin: a processing instruction, a comment or a
@@ -226,23 +237,7 @@ private:
         }
         const wchar_t* nameEnd = ScanName(m_p + 1);
         if (nameEnd == m_p + 1) return Fail(m_p + 1, "expected an element name");
-
-        const uint32_t index = static_cast<uint32_t>(m_elements.size());
-        Element element;
-        element.parent = m_open.empty() ? kNone : m_open.back().element;
-        element.firstChild = kNone;
-        element.nextSibling = kNone;
-        element.name = Store(m_p + 1, nameEnd);
-        element.firstAttribute = static_cast<uint32_t>(m_attributes.size());
-        element.attributeCount = 0;
-        m_elements.push_back(element);
-        uint32_t& previous = m_open.empty() ? m_lastTopLevel : m_open.back().lastChild;
-        if (previous != kNone) {
-            m_elements[previous].nextSibling = index;
-        } else if (!m_open.empty()) {
-            m_elements[m_open.back().element].firstChild = index;
-        }
-        previous = index;
+        const uint32_t index = AddElement(m_p + 1, nameEnd);
         m_p = nameEnd;
 
         for (;;) {
@@ -260,31 +255,58 @@ private:
             }
             if (!IsNameChar(*m_p)) return Fail(m_p, "unexpected character in a start tag");
             if (!spaced) return Fail(m_p, "expected whitespace before an attribute");
-
-            const wchar_t* name = m_p;
-            const wchar_t* attributeNameEnd = ScanName(m_p);
-            m_p = attributeNameEnd;
-            SkipSpace();
-            if (m_p == m_end || *m_p != L'=') return Fail(m_p, "expected '=' after an attribute name");
-            ++m_p;
-            SkipSpace();
-            if (m_p < m_end && *m_p == L'\'') return Fail(m_p, "attribute value in single quotes");
-            if (m_p == m_end || *m_p != L'"') return Fail(m_p, "expected '\"' to open an attribute value");
-            const wchar_t* value = m_p + 1;
-            const wchar_t* close = std::find(value, m_end, L'"');
-            if (close == m_end) return Fail(m_p, "unterminated attribute value");
-            m_p = close + 1;
-
-            // Attributes past the limit are checked above but not kept.
-            Element& owner = m_elements[index];
-            if (owner.attributeCount < static_cast<uint32_t>(kMaxAttributes)) {
-                Attribute attribute;
-                attribute.name = Store(name, attributeNameEnd);
-                attribute.value = StoreValue(value, close);
-                m_attributes.push_back(attribute);
-                ++owner.attributeCount;
-            }
+            if (!ReadAttribute(index)) return false;
         }
+    }
+
+    // A new element named [name, nameEnd), linked to its parent and the sibling
+    // before it; returns its index.
+    uint32_t AddElement(const wchar_t* name, const wchar_t* nameEnd) {
+        const uint32_t index = static_cast<uint32_t>(m_elements.size());
+        Element element;
+        element.parent = m_open.empty() ? kNone : m_open.back().element;
+        element.firstChild = kNone;
+        element.nextSibling = kNone;
+        element.name = Store(name, nameEnd);
+        element.firstAttribute = static_cast<uint32_t>(m_attributes.size());
+        element.attributeCount = 0;
+        m_elements.push_back(element);
+        uint32_t& previous = m_open.empty() ? m_lastTopLevel : m_open.back().lastChild;
+        if (previous != kNone) {
+            m_elements[previous].nextSibling = index;
+        } else if (!m_open.empty()) {
+            m_elements[m_open.back().element].firstChild = index;
+        }
+        previous = index;
+        return index;
+    }
+
+    // At an attribute's name: name="value", kept for element `index`.
+    bool ReadAttribute(uint32_t index) {
+        const wchar_t* name = m_p;
+        const wchar_t* attributeNameEnd = ScanName(m_p);
+        m_p = attributeNameEnd;
+        SkipSpace();
+        if (m_p == m_end || *m_p != L'=') return Fail(m_p, "expected '=' after an attribute name");
+        ++m_p;
+        SkipSpace();
+        if (m_p < m_end && *m_p == L'\'') return Fail(m_p, "attribute value in single quotes");
+        if (m_p == m_end || *m_p != L'"') return Fail(m_p, "expected '\"' to open an attribute value");
+        const wchar_t* value = m_p + 1;
+        const wchar_t* close = std::find(value, m_end, L'"');
+        if (close == m_end) return Fail(m_p, "unterminated attribute value");
+        m_p = close + 1;
+
+        // Attributes past the limit are checked above but not kept.
+        Element& owner = m_elements[index];
+        if (owner.attributeCount < static_cast<uint32_t>(kMaxAttributes)) {
+            Attribute attribute;
+            attribute.name = Store(name, attributeNameEnd);
+            attribute.value = StoreValue(value, close);
+            m_attributes.push_back(attribute);
+            ++owner.attributeCount;
+        }
+        return true;
     }
 
     // At "</".

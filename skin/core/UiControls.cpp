@@ -272,47 +272,58 @@ void CContainerUI::SetFloatPos(CControlUI* child, const UiRect& p) {
     child->SetPos(UiClampedRect(left, top, right, bottom));
 }
 
-void CContainerUI::StackChildren(const UiRect& rc, bool vertical) {
-    // Everything below is written for the vertical case; "along" is the stacking
-    // direction (height there), "across" the other one.
-    const int across = vertical ? rc.Width() : rc.Height();
-    const int along = vertical ? rc.Height() : rc.Width();
-    auto alongOf = [vertical](UiSize s) { return vertical ? s.cy : s.cx; };
-    auto minAlong = [vertical](const CControlUI* c) { return vertical ? c->GetMinHeight() : c->GetMinWidth(); };
-    auto maxAlong = [vertical](const CControlUI* c) { return vertical ? c->GetMaxHeight() : c->GetMaxWidth(); };
+namespace {
 
-    struct Item {
-        CControlUI* control;
-        bool adjustable;  // decided once, here: a bounded size of 0 keeps a child fixed
-        int wanted;       // bounded, for a fixed child
-    };
-    std::vector<Item> stacked;
-    stacked.reserve(m_items.size());
-    int adjustable = 0;
-    long long fixedTotal = 0;
-    for (CControlUI* c : m_items) {
-        if (!c->IsVisible()) continue;
-        if (c->IsFloat()) {
-            SetFloatPos(c, rc);
-            continue;
-        }
-        int wanted = alongOf(c->EstimateSize(UiSize{vertical ? across : along, vertical ? along : across}));
-        const bool isAdjustable = wanted == 0;
-        if (isAdjustable) {
-            ++adjustable;
-        } else {
-            wanted = Clamp(wanted, minAlong(c), maxAlong(c));
-            fixedTotal += wanted;
-        }
-        stacked.push_back({c, isAdjustable, wanted});
+// A stacked child, decided once: it takes a share of the room the fixed children
+// leave (adjustable), or its own size within its bounds (a bounded size of 0
+// keeps it fixed).
+struct StackItem {
+    CControlUI* control;
+    bool adjustable;
+    int wanted;  // bounded, for a fixed child
+};
+
+// Stacking along one direction: "along" is the stacking direction (the height
+// when vertical), "across" the other one.
+struct StackAxis {
+    bool vertical;
+
+    int MinAlong(const CControlUI* c) const { return vertical ? c->GetMinHeight() : c->GetMinWidth(); }
+    int MaxAlong(const CControlUI* c) const { return vertical ? c->GetMaxHeight() : c->GetMaxWidth(); }
+
+    StackItem Measure(CControlUI* c, int across, int along) const {
+        const UiSize estimate = c->EstimateSize(UiSize{vertical ? across : along, vertical ? along : across});
+        const int wanted = vertical ? estimate.cy : estimate.cx;
+        if (wanted == 0) return StackItem{c, true, 0};
+        return StackItem{c, false, Clamp(wanted, MinAlong(c), MaxAlong(c))};
     }
 
+    // Its fixed size across, or all of `across`, within its bounds.
+    int Across(const CControlUI* c, int across) const {
+        int cross = vertical ? c->GetFixedWidth() : c->GetFixedHeight();
+        if (cross == 0) cross = across;
+        cross = std::max(0, cross);
+        return vertical ? Clamp(cross, c->GetMinWidth(), c->GetMaxWidth())
+                        : Clamp(cross, c->GetMinHeight(), c->GetMaxHeight());
+    }
+
+    UiRect Place(const UiRect& rc, int64_t pos, int64_t size, int cross) const {
+        if (vertical) return UiClampedRect(rc.left, pos, int64_t{rc.left} + cross, pos + size);
+        return UiClampedRect(pos, rc.top, pos + size, int64_t{rc.top} + cross);
+    }
+};
+
+// Places the stacked children one after the other from the start of `rc`.
+void PlaceStacked(const std::vector<StackItem>& stacked, const UiRect& rc, const StackAxis& axis, int adjustable,
+                  long long fixedTotal) {
+    const int across = axis.vertical ? rc.Width() : rc.Height();
+    const int along = axis.vertical ? rc.Height() : rc.Width();
     const long long share = adjustable > 0 ? std::max(0LL, (along - fixedTotal) / adjustable) : 0;
     long long remaining = along;
     long long remainingFixed = fixedTotal;
     int adjustableSeen = 0;
-    int64_t pos = vertical ? rc.top : rc.left;
-    for (const Item& item : stacked) {
+    int64_t pos = axis.vertical ? rc.top : rc.left;
+    for (const StackItem& item : stacked) {
         CControlUI* c = item.control;
         long long size;
         if (!item.adjustable) {
@@ -322,19 +333,36 @@ void CContainerUI::StackChildren(const UiRect& rc, bool vertical) {
             ++adjustableSeen;
             // The last adjustable child takes what rounding left over.
             size = (adjustableSeen == adjustable) ? std::max(0LL, remaining - remainingFixed) : share;
-            size = Clamp(static_cast<int>(std::min<long long>(size, INT32_MAX)), minAlong(c), maxAlong(c));
+            size = Clamp(static_cast<int>(std::min<long long>(size, INT32_MAX)), axis.MinAlong(c), axis.MaxAlong(c));
         }
-        int cross = vertical ? c->GetFixedWidth() : c->GetFixedHeight();
-        if (cross == 0) cross = across;
-        cross = std::max(0, cross);
-        cross = vertical ? Clamp(cross, c->GetMinWidth(), c->GetMaxWidth())
-                         : Clamp(cross, c->GetMinHeight(), c->GetMaxHeight());
         const int64_t s = size;
-        if (vertical) c->SetPos(UiClampedRect(rc.left, pos, int64_t{rc.left} + cross, pos + s));
-        else c->SetPos(UiClampedRect(pos, rc.top, pos + s, int64_t{rc.top} + cross));
+        c->SetPos(axis.Place(rc, pos, s, axis.Across(c, across)));
         pos += s;
         remaining -= size;
     }
+}
+
+}  // namespace
+
+void CContainerUI::StackChildren(const UiRect& rc, bool vertical) {
+    const StackAxis axis{vertical};
+    const int across = vertical ? rc.Width() : rc.Height();
+    const int along = vertical ? rc.Height() : rc.Width();
+    std::vector<StackItem> stacked;
+    stacked.reserve(m_items.size());
+    int adjustable = 0;
+    long long fixedTotal = 0;
+    for (CControlUI* c : m_items) {
+        if (!c->IsVisible()) continue;
+        if (c->IsFloat()) {
+            SetFloatPos(c, rc);
+            continue;
+        }
+        stacked.push_back(axis.Measure(c, across, along));
+        if (stacked.back().adjustable) ++adjustable;
+        else fixedTotal += stacked.back().wanted;
+    }
+    PlaceStacked(stacked, rc, axis, adjustable, fixedTotal);
 }
 
 void CContainerUI::DoPaint(UiBitmap& target, const UiRect& paint) {
