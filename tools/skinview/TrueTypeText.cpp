@@ -122,6 +122,57 @@ int CTrueTypeText::LineWidth(const Metrics& m, const std::u32string& line) {
     return width;
 }
 
+// The coverage of a whole text over its area, gathered before any of it is
+// blended, so that overlapping glyphs do not blend twice.
+struct CTrueTypeText::Coverage {
+    UiRect area;
+    std::vector<uint8_t> bytes;            // area.Width() a row
+    std::vector<unsigned char> glyphBits;  // scratch for one glyph
+
+    explicit Coverage(const UiRect& a)
+        : area(a), bytes(static_cast<size_t>(a.Width()) * static_cast<size_t>(a.Height()), 0) {}
+
+    void Plot(int x, int y, uint8_t a) {
+        if (x < area.left || x >= area.right || y < area.top || y >= area.bottom) return;
+        uint8_t& c = bytes[static_cast<size_t>(y - area.top) * static_cast<size_t>(area.Width()) +
+                           static_cast<size_t>(x - area.left)];
+        c = std::max(c, a);
+    }
+
+    // The glyph in glyphBits, gw x gh, with its top-left pixel at (left, top).
+    void PlotGlyph(int gw, int gh, int left, int top, bool bold) {
+        for (int gy = 0; gy < gh; ++gy) {
+            for (int gx = 0; gx < gw; ++gx) {
+                const uint8_t a = glyphBits[static_cast<size_t>(gy) * static_cast<size_t>(gw) + static_cast<size_t>(gx)];
+                if (!a) continue;
+                Plot(left + gx, top + gy, a);
+                // Bold where the font has none: every stroke doubled one pixel to the right.
+                if (bold) Plot(left + gx + 1, top + gy, a);
+            }
+        }
+    }
+};
+
+void CTrueTypeText::PlotLine(const Metrics& m, const std::u32string& line, int x, int baseline, Coverage& out) {
+    int prev = 0;
+    for (char32_t c : line) {
+        const int glyph = stbtt_FindGlyphIndex(&m_font->info, static_cast<int>(c));
+        if (prev) x += static_cast<int>(std::lround(stbtt_GetGlyphKernAdvance(&m_font->info, prev, glyph) * m.scale));
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetGlyphBitmapBox(&m_font->info, glyph, m.scale, m.scale, &x0, &y0, &x1, &y1);
+        const int gw = x1 - x0, gh = y1 - y0;
+        if (gw > 0 && gh > 0) {
+            out.glyphBits.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
+            stbtt_MakeGlyphBitmap(&m_font->info, out.glyphBits.data(), gw, gh, gw, m.scale, m.scale, glyph);
+            out.PlotGlyph(gw, gh, x + x0, baseline + y0, m.bold);
+        }
+        int adv = 0, lsb = 0;
+        stbtt_GetGlyphHMetrics(&m_font->info, glyph, &adv, &lsb);
+        x += static_cast<int>(std::lround(adv * m.scale)) + (m.bold ? 1 : 0);
+        prev = glyph;
+    }
+}
+
 void CTrueTypeText::DrawText(UiBitmap& target, const UiRect& clip, const UiRect& rc, const CDuiString& text,
                              uint32_t rgb, int fontIndex, unsigned style) {
     if (!m_font || text.empty()) return;
@@ -131,16 +182,6 @@ void CTrueTypeText::DrawText(UiBitmap& target, const UiRect& clip, const UiRect&
     const Metrics& m = MetricsFor(fontIndex);
     const std::vector<std::u32string> lines = SplitLines(text, style);
 
-    // Coverage of the whole text first, so that overlapping glyphs do not blend twice.
-    const int aw = area.Width(), ah = area.Height();
-    std::vector<uint8_t> coverage(static_cast<size_t>(aw) * static_cast<size_t>(ah), 0);
-    auto plot = [&](int x, int y, uint8_t a) {
-        if (x < area.left || x >= area.right || y < area.top || y >= area.bottom) return;
-        uint8_t& c = coverage[static_cast<size_t>(y - area.top) * static_cast<size_t>(aw) +
-                              static_cast<size_t>(x - area.left)];
-        c = std::max(c, a);
-    };
-
     // Vertical placement applies to a single line only, as on Windows.
     int top = rc.top;
     if (style & UI_DT_SINGLELINE) {
@@ -148,43 +189,14 @@ void CTrueTypeText::DrawText(UiBitmap& target, const UiRect& clip, const UiRect&
         else if (style & UI_DT_VCENTER) top = rc.top + (rc.Height() - m.Height()) / 2;
     }
 
-    std::vector<unsigned char> glyphBits;
+    Coverage coverage(area);
     for (size_t li = 0; li < lines.size(); ++li) {
         const std::u32string& line = lines[li];
-        const int baseline = top + static_cast<int>(li) * m.Height() + m.ascent;
         int x = rc.left;
         if (style & UI_DT_CENTER) x = rc.left + (rc.Width() - LineWidth(m, line)) / 2;
         else if (style & UI_DT_RIGHT) x = rc.right - LineWidth(m, line);
-        int prev = 0;
-        for (char32_t c : line) {
-            const int glyph = stbtt_FindGlyphIndex(&m_font->info, static_cast<int>(c));
-            if (prev) {
-                x += static_cast<int>(std::lround(stbtt_GetGlyphKernAdvance(&m_font->info, prev, glyph) * m.scale));
-            }
-            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            stbtt_GetGlyphBitmapBox(&m_font->info, glyph, m.scale, m.scale, &x0, &y0, &x1, &y1);
-            const int gw = x1 - x0, gh = y1 - y0;
-            if (gw > 0 && gh > 0) {
-                glyphBits.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
-                stbtt_MakeGlyphBitmap(&m_font->info, glyphBits.data(), gw, gh, gw, m.scale, m.scale, glyph);
-                for (int gy = 0; gy < gh; ++gy) {
-                    for (int gx = 0; gx < gw; ++gx) {
-                        const uint8_t a = glyphBits[static_cast<size_t>(gy) * static_cast<size_t>(gw) +
-                                                    static_cast<size_t>(gx)];
-                        if (!a) continue;
-                        plot(x + x0 + gx, baseline + y0 + gy, a);
-                        // Bold where the font has none: every stroke doubled one pixel to the right.
-                        if (m.bold) plot(x + x0 + gx + 1, baseline + y0 + gy, a);
-                    }
-                }
-            }
-            int adv = 0, lsb = 0;
-            stbtt_GetGlyphHMetrics(&m_font->info, glyph, &adv, &lsb);
-            x += static_cast<int>(std::lround(adv * m.scale)) + (m.bold ? 1 : 0);
-            prev = glyph;
-        }
+        PlotLine(m, line, x, top + static_cast<int>(li) * m.Height() + m.ascent, coverage);
     }
-
     // Blended as the client blends GDI's coverage.
-    UiBlendCoverage(target, area, coverage.data(), rgb);
+    UiBlendCoverage(target, area, coverage.bytes.data(), rgb);
 }

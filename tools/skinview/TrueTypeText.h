@@ -29,6 +29,9 @@ private:
     const Metrics& MetricsFor(int fontIndex);
     // Pixel width of one line, as the glyphs are laid out when drawn.
     int LineWidth(const Metrics& m, const std::u32string& line);
+    struct Coverage;
+    // One line's glyphs into `out`, starting at x on the baseline.
+    void PlotLine(const Metrics& m, const std::u32string& line, int x, int baseline, Coverage& out);
 
     const UiWindowSettings& m_settings;
     std::vector<unsigned char> m_data;
