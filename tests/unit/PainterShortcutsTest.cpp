@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -18,14 +17,9 @@
 #include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiPainter.h"
 #include "skin/core/UiWindowCore.h"
+#include "tests/unit/PixelTestSupport.h"
 
 namespace {
-
-std::string Hex(uint32_t v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%08X", v);
-    return buf;
-}
 
 // Reports the first differing pixel and how many differ.
 void ExpectSameBitmaps(const UiBitmap& want, const UiBitmap& got) {
