@@ -135,6 +135,29 @@ struct ColumnMap {
     const int32_t* Map() const { return identity ? nullptr : map.data(); }
 };
 
+// A destination row that came out as nothing but what its source row gives,
+// whatever was under it: a later row of the same cell sampling the same source
+// row (most rows of an enlargement) is a copy of it.
+class RowReuse {
+public:
+    explicit RowReuse(size_t width) : m_width(width) {}
+    // Copies the remembered row into `drow` when it has the same source row.
+    bool CopyTo(uint32_t* drow, int32_t sy) const {
+        if (sy != m_source) return false;
+        std::memcpy(drow, m_row, m_width * sizeof(uint32_t));
+        return true;
+    }
+    void Remember(const uint32_t* drow, int32_t sy) {
+        m_source = sy;
+        m_row = drow;
+    }
+
+private:
+    size_t m_width;
+    int32_t m_source = -1;
+    const uint32_t* m_row = nullptr;
+};
+
 // ---------------------------------------------------------------------------
 // Opaque copy
 
@@ -321,10 +344,8 @@ void BoxFilterCell(UiBitmap& target, const UiRect& r, const UiBitmap& src, const
     BuildBoxPlan(ay, r.top, r.bottom, down);
     FilteredRows rows(src, across, un);
     std::vector<uint32_t> acc;
-    // A destination row made from one source row at full weight is the same for
-    // every such row (most rows of an enlargement): it is copied, not recomputed.
-    int32_t lastSingleSource = -1;
-    const uint32_t* lastSingleRow = nullptr;
+    // Rows made from one source row at full weight, for the copies of them.
+    RowReuse single(un);
     for (int32_t y = r.top; y < r.bottom; ++y) {
         const size_t k = static_cast<size_t>(y - r.top);
         const uint32_t e0 = down.first[k];
@@ -332,12 +353,9 @@ void BoxFilterCell(UiBitmap& target, const UiRect& r, const UiBitmap& src, const
         uint32_t* drow = target.Row(y) + r.left;
         if (e1 - e0 == 1) {
             const int32_t sy = down.index[e0];
-            if (sy == lastSingleSource) {
-                std::memcpy(drow, lastSingleRow, un * sizeof(uint32_t));
-            } else {
+            if (!single.CopyTo(drow, sy)) {
                 WriteOneRow(drow, rows.Get(sy), un);
-                lastSingleSource = sy;
-                lastSingleRow = drow;
+                single.Remember(drow, sy);
             }
         } else if (e1 - e0 == 2) {
             // In this order: the second row may take the other slot, never the first's.
@@ -498,26 +516,17 @@ void BlendCell(UiBitmap& target, const UiRect& r, const UiBitmap& src, const UiR
     ColumnStarts starts;
     if (runs && !cols.identity) starts.Build(cols.map.data(), cols.count, ax.s0, ax.slen);
 
-    // A destination row whose every pixel was opaque now holds just the sampled
-    // source row, whatever was under it: a later row sampling the same source row
-    // (most rows of an enlargement) is a copy of it.
-    int32_t opaqueSource = -1;
-    const uint32_t* opaqueRow = nullptr;
+    // A row whose every pixel was opaque now holds just the sampled source row.
+    RowReuse opaqueRows(cols.count);
     for (int32_t y = r.top; y < r.bottom; ++y) {
         const int32_t sy = ay.Nearest(y);
         uint32_t* drow = target.Row(y) + r.left;
-        if (sy == opaqueSource) {
-            std::memcpy(drow, opaqueRow, cols.count * sizeof(uint32_t));
-            continue;
-        }
+        if (opaqueRows.CopyTo(drow, sy)) continue;
         const uint32_t* srow = src.Row(sy);
         const bool opaque = runs ? BlendRowRuns(drow, srow, runs->RowBegin(sy), runs->RowEnd(sy), cols.Map(), &starts,
                                                 cols.first, cols.count, runs->premultiplied)
                                  : BlendRowPixels(drow, srow, cols.Map(), cols.first, cols.count);
-        if (opaque) {
-            opaqueSource = sy;
-            opaqueRow = drow;
-        }
+        if (opaque) opaqueRows.Remember(drow, sy);
     }
 }
 
@@ -528,15 +537,11 @@ void ReplaceCell(UiBitmap& target, const UiRect& r, const UiBitmap& src, const A
                  uint32_t fade) {
     const ColumnMap cols(ax, r.left, r.right);
     const size_t un = cols.count;
-    int32_t lastSource = -1;
-    const uint32_t* lastRow = nullptr;
+    RowReuse rows(un);  // every row here is just what its source row gives
     for (int32_t y = r.top; y < r.bottom; ++y) {
         const int32_t sy = ay.Nearest(y);
         uint32_t* drow = target.Row(y) + r.left;
-        if (sy == lastSource) {
-            std::memcpy(drow, lastRow, un * sizeof(uint32_t));
-            continue;
-        }
+        if (rows.CopyTo(drow, sy)) continue;
         const uint32_t* srow = src.Row(sy);
         const uint32_t* s = srow + cols.first;
         if (cols.identity && fade == 255) {
@@ -548,8 +553,7 @@ void ReplaceCell(UiBitmap& target, const UiRect& r, const UiBitmap& src, const A
         } else {
             for (size_t k = 0; k < un; ++k) drow[k] = ScalePixel(srow[cols.map[k]], fade);
         }
-        lastSource = sy;
-        lastRow = drow;
+        rows.Remember(drow, sy);
     }
 }
 
