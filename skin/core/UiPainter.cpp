@@ -15,7 +15,6 @@
 // to the last bit):
 //
 //  * Blending (premultiplied source-over with a constant opacity `fade`):
-//  * Blending (premultiplied source-over with a constant opacity `fade`):
 //        s'  = round(s * fade / 255)            for each channel of the source, alpha too
 //        out = s' + round(d * (255 - s'a) / 255) for each channel, saturated at 255
 //    round(x / 255) is computed as (x + 128 + ((x + 128) >> 8)) >> 8, which equals
@@ -40,6 +39,10 @@
 //    Equal sizes map 1:1; an n-times enlargement repeats every pixel exactly n
 //    times; the mapping is mirror-symmetric except where a centre falls exactly on
 //    a source pixel boundary, where the right (lower) pixel is taken.
+//
+//  * Text at coverage a in colour c, GDI's and the preview's alike (UiBlendCoverage):
+//    each term rounded on its own,
+//        out = (c * a + 127) / 255 + (d * (255 - a) + 127) / 255, at most 255
 #include "UiPainter.h"
 
 #include <algorithm>
