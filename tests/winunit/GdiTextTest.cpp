@@ -1,10 +1,14 @@
 // The GDI text renderer's fonts: built on the system's default GUI font, with that
 // font's own quality, except in windows with an alpha background, whose text must
-// come out as grey-scale coverage.
+// come out as grey-scale coverage; and its text blended by the core's rule.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstdint>
+#include <vector>
+
+#include "skin/core/UiPainter.h"
 #include "skin/win/GdiText.h"
 
 namespace {
@@ -37,6 +41,39 @@ TEST(GdiText, FontsKeepTheDefaultQualityUnlessTheWindowNeedsCoverage) {
         EXPECT_EQ(listed.lfWeight, system.lfWeight + FW_BOLD);
         EXPECT_EQ(listed.lfCharSet, DEFAULT_CHARSET);
         EXPECT_EQ(fallback.lfCharSet, DEFAULT_CHARSET);
+    }
+}
+
+TEST(GdiText, DrawsTheColourAtGdisCoverageByTheCoresRule) {
+    for (bool alphaBackground : {false, true}) {
+        SCOPED_TRACE(alphaBackground ? "alpha background" : "opaque window");
+        UiWindowSettings settings;
+        settings.alphaBackground = alphaBackground;
+        CGdiTextRenderer text(settings);
+        const uint32_t under = 0xC0604020, rgb = 0x3C96E1;
+        // What UiBlendCoverage makes of the colour over that pixel at each coverage.
+        std::vector<uint32_t> blended(256);
+        for (uint32_t a = 0; a < 256; ++a) {
+            UiBitmap one(1, 1, under);
+            const uint8_t coverage = static_cast<uint8_t>(a);
+            UiBlendCoverage(one, UiRect{0, 0, 1, 1}, &coverage, rgb);
+            blended[a] = one.At(0, 0);
+        }
+        UiBitmap target(60, 24, under);
+        text.DrawText(target, UiRect{0, 0, 60, 24}, UiRect{2, 2, 60, 24}, L"Wg&8", rgb, -1,
+                      UI_DT_SINGLELINE | UI_DT_NOPREFIX);
+        int drawn = 0, other = 0;
+        for (int y = 0; y < target.height; ++y) {
+            for (int x = 0; x < target.width; ++x) {
+                const uint32_t p = target.At(x, y);
+                if (p != under) ++drawn;
+                bool found = false;
+                for (uint32_t b : blended) found = found || b == p;
+                if (!found) ++other;
+            }
+        }
+        EXPECT_GT(drawn, 20) << "the text drew next to nothing";
+        EXPECT_EQ(other, 0) << "pixels that are not the colour at some coverage";
     }
 }
 
