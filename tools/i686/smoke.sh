@@ -42,7 +42,8 @@ finish() {
 }
 
 mkdir -p "$OUT"
-rm -rf "$RESULTS" "$OUT/job" "$OUT/host"
+# ($OUT/host keeps its wine64 template prefix; every run starts from a fresh copy.)
+rm -rf "$RESULTS" "$OUT/job"
 mkdir -p "$RESULTS"
 
 # ---- the guest image (built only when this machine has none for these scripts) ----
