@@ -60,6 +60,8 @@ ln -sfn "$image" "$OUT/image"
 echo "== i686: build the 32-bit e2e driver"
 if ! { cmake --preset win32-tests >"$OUT/configure.log" 2>&1 || { cat "$OUT/configure.log"; false; }; } ||
    ! cmake --build --preset win32-tests; then
+  # The usual cause: a lambda handed to the system as a callback without CALLBACK,
+  # which only the 32-bit build minds.
   fail "the 32-bit e2e driver did not build"
   finish
 fi
