@@ -8,7 +8,7 @@
 #   - the e2e driver built as a 32-bit program (preset win32-tests) running the
 #     smoke tests against the product inside the guest.
 # Each counts once; ends with "N passed, N failed". Makes the guest image first
-# when this machine has none (about 9 minutes, then cached: tools/i686/image.sh).
+# when this machine has none (about 13 minutes here, then cached: tools/i686/image.sh).
 #
 #   tools/i686/smoke.sh [BUILD]        BUILD defaults to ./build; needs build/win32
 #                                      and build/win64 (cmake --build --preset ...)
