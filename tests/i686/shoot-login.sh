@@ -32,15 +32,20 @@ trap 'kill "$watcher" 2>/dev/null; rm -rf "$tmp"' EXIT
 
 # The watcher: root's substructure (maps) and property events, unbuffered. It is
 # listening once a property set on the root comes back through it.
-stdbuf -oL xev -root -event substructure -event property >"$tmp/events" 2>/dev/null &
-watcher=$!
+watch() {
+  stdbuf -oL xev -root -event substructure -event property >"$tmp/events" 2>>"$out.xev.log" &
+  watcher=$!
+}
+watch
 i=0
 while ! grep -q ORVANTA_SHOOT "$tmp/events" 2>/dev/null; do
-  xprop -root -f ORVANTA_SHOOT 8s -set ORVANTA_SHOOT ready 2>/dev/null
+  # One that ended before it listened (a busy machine) is started again.
+  kill -0 "$watcher" 2>/dev/null || watch
+  xprop -root -f ORVANTA_SHOOT 8s -set ORVANTA_SHOOT ready 2>>"$out.xev.log"
   sleep 0.2
   i=$((i + 1))
   if [ "$i" -gt 150 ]; then
-    echo "shoot-login: xev did not start" >&2
+    echo "shoot-login: xev did not start (its messages: $out.xev.log)" >&2
     exit 1
   fi
 done

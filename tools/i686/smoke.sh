@@ -73,12 +73,15 @@ done
 
 # ---- the reference frame: the 64-bit twin under wine64 on this machine ----------------
 echo "== i686: reference frame under wine64"
-(
-  source tools/wine-env.sh
-  trap orvanta_wine_stop EXIT
-  orvanta_xvfb_start && orvanta_wine_init "$OUT/host" || exit 1
-  sh tests/i686/shoot-login.sh "$RESULTS/wine64-login" 60 - "$ORVANTA_WINE64" "$twin"
-) || true
+# A second try on a fresh X server and prefix: this is the yardstick, not the test.
+for attempt in 1 2; do
+  (
+    source tools/wine-env.sh
+    trap orvanta_wine_stop EXIT
+    orvanta_xvfb_start && orvanta_wine_init "$OUT/host" || exit 1
+    sh tests/i686/shoot-login.sh "$RESULTS/wine64-login" 60 - "$ORVANTA_WINE64" "$twin"
+  ) && break
+done
 if [ ! -s "$RESULTS/wine64-login.png" ] || ! grep -q painted "$RESULTS/wine64-login.times" 2>/dev/null; then
   fail "no reference frame from wine64"
   finish
