@@ -99,6 +99,18 @@ else
   FAILED=$((FAILED + 1))
 fi
 
+# The shipped 32-bit exe run in an emulated 32-bit system (qemu-system-i386, Debian's
+# 32-bit Wine); the guest image is made once per machine and cached outside the clone.
+echo "== i686 smoke runs"
+bash tools/i686/smoke.sh "$BUILD" | tee "$RESULTS/i686.log"
+i6=$(tail -n1 "$RESULTS/i686.log")
+if [[ $i6 =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+  PASSED=$((PASSED + BASH_REMATCH[1]))
+  FAILED=$((FAILED + BASH_REMATCH[2]))
+else
+  FAILED=$((FAILED + 1))
+fi
+
 source tools/wine-env.sh
 trap orvanta_wine_stop EXIT
 if orvanta_xvfb_start && orvanta_wine_init "$BUILD"; then

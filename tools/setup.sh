@@ -13,6 +13,8 @@ PACKAGES=(
   python3 python3-pil python3-numpy fonts-linuxlibertine
   clang-14 libclang-rt-14-dev
   libbenchmark-dev valgrind
+  # the emulated 32-bit system of the i686 smoke runs (tools/i686/)
+  qemu-system-x86 qemu-utils debootstrap e2fsprogs kmod cpio
 )
 
 missing=()

@@ -41,9 +41,9 @@ RECT WindowButtonRect(int w, int i) {
 // Every icon the shell shows (Wine's stand-alone tray holds one child per icon).
 std::vector<HWND> TrayIcons() {
     std::vector<HWND> icons;
-    EnumWindows([](HWND top, LPARAM p) -> BOOL {
+    EnumWindows([](HWND top, LPARAM p) CALLBACK -> BOOL {
         if (WindowClass(top) != L"__winex11_standalone_tray") return TRUE;
-        EnumChildWindows(top, [](HWND child, LPARAM p2) -> BOOL {
+        EnumChildWindows(top, [](HWND child, LPARAM p2) CALLBACK -> BOOL {
             if (WindowClass(child) == L"__winex11_tray_icon") reinterpret_cast<std::vector<HWND>*>(p2)->push_back(child);
             return TRUE;
         }, p);
@@ -441,7 +441,7 @@ TEST_F(GameStage, EveryWayOutAsksAndOnlyYesLeaves) {
         HWND game;
         DWORD_PTR answer;
     } sent{game_, 0};
-    HANDLE sender = CreateThread(nullptr, 0, [](void* p) -> DWORD {
+    HANDLE sender = CreateThread(nullptr, 0, [](void* p) WINAPI -> DWORD {
         auto* s = static_cast<Sent*>(p);
         return SendMessageTimeoutW(s->game, WM_CLOSE, 0, 0, SMTO_NORMAL, 20000, &s->answer) ? 0 : 1;
     }, &sent, 0, nullptr);

@@ -49,13 +49,15 @@ std::vector<Captured> CaptureResources(const std::wstring& exe) {
         std::vector<Captured>* out;
         std::wstring type, name;
     } ctx{mod, &out, {}, {}};
-    EnumResourceTypesW(mod, [](HMODULE m, LPWSTR type, LONG_PTR p) -> BOOL {
+    // CALLBACK on every lambda handed to the system: the 32-bit driver (run in the
+    // emulated 32-bit guest) needs stdcall, which the 64-bit build ignores.
+    EnumResourceTypesW(mod, [](HMODULE m, LPWSTR type, LONG_PTR p) CALLBACK -> BOOL {
         auto* c = reinterpret_cast<Ctx*>(p);
         c->type = ResName(type);
-        EnumResourceNamesW(m, type, [](HMODULE m2, LPCWSTR t, LPWSTR name, LONG_PTR p2) -> BOOL {
+        EnumResourceNamesW(m, type, [](HMODULE m2, LPCWSTR t, LPWSTR name, LONG_PTR p2) CALLBACK -> BOOL {
             auto* c2 = reinterpret_cast<Ctx*>(p2);
             c2->name = ResName(name);
-            EnumResourceLanguagesW(m2, t, name, [](HMODULE m3, LPCWSTR t3, LPCWSTR n3, WORD lang, LONG_PTR p3) -> BOOL {
+            EnumResourceLanguagesW(m2, t, name, [](HMODULE m3, LPCWSTR t3, LPCWSTR n3, WORD lang, LONG_PTR p3) CALLBACK -> BOOL {
                 auto* c3 = reinterpret_cast<Ctx*>(p3);
                 HRSRC r = FindResourceExW(m3, t3, n3, lang);
                 if (!r) return TRUE;
@@ -142,7 +144,7 @@ bool ClientProcess::Running() const {
 
 bool ClientProcess::WaitExit(DWORD timeoutMs, DWORD* exitCode) {
     if (!process_) return false;
-    if (WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return false;
+    if (WaitForSingleObject(process_, ScaledTimeout(timeoutMs)) != WAIT_OBJECT_0) return false;
     DWORD code = 0;
     GetExitCodeProcess(process_, &code);
     if (exitCode) *exitCode = code;
@@ -168,7 +170,7 @@ std::vector<HWND> FindWindows(DWORD pid, const wchar_t* cls, const wchar_t* titl
         bool visibleOnly;
         std::vector<HWND> found;
     } ctx{pid, cls, title, visibleOnly, {}};
-    EnumWindows([](HWND hwnd, LPARAM p) -> BOOL {
+    EnumWindows([](HWND hwnd, LPARAM p) CALLBACK -> BOOL {
         auto* c = reinterpret_cast<Ctx*>(p);
         DWORD owner = 0;
         GetWindowThreadProcessId(hwnd, &owner);
@@ -182,7 +184,16 @@ std::vector<HWND> FindWindows(DWORD pid, const wchar_t* cls, const wchar_t* titl
     return ctx.found;
 }
 
+DWORD ScaledTimeout(DWORD ms) {
+    static const DWORD scale = [] {
+        int n = _wtoi(EnvVar(L"ORVANTA_E2E_TIME_SCALE").c_str());
+        return n > 1 ? static_cast<DWORD>(n) : 1u;
+    }();
+    return ms == INFINITE ? INFINITE : ms * scale;
+}
+
 bool WaitUntil(const std::function<bool()>& pred, DWORD timeoutMs) {
+    timeoutMs = ScaledTimeout(timeoutMs);
     DWORD start = GetTickCount();
     for (;;) {
         if (pred()) return true;
@@ -298,7 +309,7 @@ std::vector<uint32_t> ScreenPixels(const RECT& rc) {
 
 int MessageBoxIconKind(HWND dlg) {
     HWND icon = nullptr;
-    EnumChildWindows(dlg, [](HWND child, LPARAM p) -> BOOL {
+    EnumChildWindows(dlg, [](HWND child, LPARAM p) CALLBACK -> BOOL {
         if (WindowClass(child) != L"Static") return TRUE;
         if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
         *reinterpret_cast<HWND*>(p) = child;

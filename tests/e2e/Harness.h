@@ -46,6 +46,10 @@ private:
 // Top-level windows of a process with the given class (and title, unless null).
 std::vector<HWND> FindWindows(DWORD pid, const wchar_t* cls, const wchar_t* title = nullptr,
                               bool visibleOnly = true);
+// A time limit times ORVANTA_E2E_TIME_SCALE (a whole number, default 1): the
+// emulated 32-bit guest runs the same tests several times slower. Every wait below
+// and ClientProcess::WaitExit take their limits through it.
+DWORD ScaledTimeout(DWORD ms);
 // Polls until such a window exists; null on time-out.
 HWND WaitForWindow(DWORD pid, const wchar_t* cls, const wchar_t* title, DWORD timeoutMs = 10000);
 // The client's windows of class VexaClientFrame titled `title` (the game name): the
