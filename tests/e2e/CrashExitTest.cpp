@@ -21,7 +21,7 @@ const wchar_t kAeDebugKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\
 // Every visible dialog of any process.
 std::vector<HWND> Dialogs() {
     std::vector<HWND> found;
-    EnumWindows([](HWND w, LPARAM p) -> BOOL {
+    EnumWindows([](HWND w, LPARAM p) CALLBACK -> BOOL {
         if (IsWindowVisible(w) && WindowClass(w) == L"#32770") reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
         return TRUE;
     }, reinterpret_cast<LPARAM>(&found));

@@ -146,7 +146,11 @@ protected:
         p_ = &Launch(exe_);
         game_ = WaitForGameWindow(p_->Pid(), L"Orvanta");
         ASSERT_NE(game_, nullptr) << "no game window after the hand-off";
-        ASSERT_TRUE(WaitUntil([&] { return IsZoomed(game_) != FALSE; })) << "the game window is not maximized";
+        // The maximized flag comes before the window has moved: wait for both.
+        ASSERT_TRUE(WaitUntil([&] {
+            const RECT now = Rect(game_), wa = WorkArea();
+            return IsZoomed(game_) && EqualRect(&now, &wa);
+        })) << "the game window is not maximized";
         // The login window and the game window, both titled with the game's name.
         ASSERT_EQ(FindWindows(p_->Pid(), L"VexaClientFrame", L"Orvanta", false).size(), 2u);
         login_ = FindLoginWindow(p_->Pid(), L"Orvanta");
@@ -296,7 +300,11 @@ TEST_F(GameStage, RestoreAndMaximizeSwapInTheirPlace) {
         // The same place, now "maxbtn" of a 1286-wide strip: its bottom-right pixel.
         b = WindowButtonRect(1286, kRestoreOrMax);
         ClickClient(game_, b.right - 1, b.bottom - 1);
-        ASSERT_TRUE(WaitUntil([&] { return IsZoomed(game_) != FALSE; })) << "not maximized again";
+        // The maximized flag comes before the window has moved: wait for both.
+        ASSERT_TRUE(WaitUntil([&] {
+            const RECT now = Rect(game_);
+            return IsZoomed(game_) && EqualRect(&now, &wa);
+        })) << "not maximized again";
         rc = Rect(game_);
         EXPECT_TRUE(EqualRect(&rc, &wa));
     }
