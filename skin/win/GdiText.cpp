@@ -35,38 +35,30 @@ HFONT MakeFont(const UiFontSpec& font, bool alphaBackground) {
 
 }  // namespace
 
-CGdiTextRenderer::CGdiTextRenderer(const UiWindowSettings& settings) : m_settings(settings) {
-    m_dc = ::CreateCompatibleDC(nullptr);
-}
+CGdiTextRenderer::CGdiTextRenderer(const UiWindowSettings& settings) : m_settings(settings) {}
 
-CGdiTextRenderer::~CGdiTextRenderer() {
-    for (HFONT f : m_fonts)
-        if (f) ::DeleteObject(f);
-    if (m_default) ::DeleteObject(m_default);
-    if (m_dc) ::DeleteDC(m_dc);
-}
+CGdiTextRenderer::~CGdiTextRenderer() = default;
 
 HFONT CGdiTextRenderer::GetFont(int index) {
     const int count = static_cast<int>(m_settings.fonts.size());
     if (index < 0 || index >= count) index = m_settings.defaultFont;
     if (index >= 0 && index < count) {
-        if (m_fonts.size() < static_cast<size_t>(count)) m_fonts.resize(static_cast<size_t>(count), nullptr);
-        HFONT& f = m_fonts[static_cast<size_t>(index)];
-        if (!f) f = MakeFont(m_settings.fonts[static_cast<size_t>(index)], m_settings.alphaBackground);
-        if (f) return f;
+        if (m_fonts.size() < static_cast<size_t>(count)) m_fonts.resize(static_cast<size_t>(count));
+        ScopedGdiObject& f = m_fonts[static_cast<size_t>(index)];
+        if (!f.Get()) f = ScopedGdiObject(MakeFont(m_settings.fonts[static_cast<size_t>(index)], m_settings.alphaBackground));
+        if (f.Get()) return static_cast<HFONT>(f.Get());
     }
-    if (!m_default) {
+    if (!m_default.Get()) {
         LOGFONTW lf = DefaultGuiFont(m_settings.alphaBackground);
-        m_default = ::CreateFontIndirectW(&lf);
+        m_default = ScopedGdiObject(::CreateFontIndirectW(&lf));
     }
-    return m_default;
+    return static_cast<HFONT>(m_default.Get());
 }
 
 int CGdiTextRenderer::GetFontHeight(int fontIndex) {
-    HGDIOBJ old = ::SelectObject(m_dc, GetFont(fontIndex));
+    const ScopedSelect font(m_dc.Get(), GetFont(fontIndex));
     TEXTMETRICW tm = {};
-    ::GetTextMetricsW(m_dc, &tm);
-    ::SelectObject(m_dc, old);
+    ::GetTextMetricsW(m_dc.Get(), &tm);
     return tm.tmHeight;
 }
 
@@ -77,28 +69,24 @@ void CGdiTextRenderer::DrawText(UiBitmap& target, const UiRect& clip, const UiRe
     const int w = area.Width(), h = area.Height();
 
     // White text on black in a scratch bitmap gives the coverage of every pixel.
-    BITMAPINFO bi = Dib32Info(w, h);
-    void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bmp) return;
-    HGDIOBJ oldBmp = ::SelectObject(m_dc, bmp);
-    HGDIOBJ oldFont = ::SelectObject(m_dc, GetFont(fontIndex));
-    std::fill_n(static_cast<uint32_t*>(bits), static_cast<size_t>(w) * h, 0u);
-    ::SetBkMode(m_dc, TRANSPARENT);
-    ::SetTextColor(m_dc, RGB(255, 255, 255));
-    RECT r = {rc.left - area.left, rc.top - area.top, rc.right - area.left, rc.bottom - area.top};
-    ::DrawTextW(m_dc, text.c_str(), static_cast<int>(text.size()), &r, style);
-    ::GdiFlush();
+    CDibSection scratch;
+    if (!scratch.Create(w, h)) return;
+    std::fill_n(scratch.Bits(), static_cast<size_t>(w) * h, 0u);
+    {
+        const ScopedSelect font(scratch.DC(), GetFont(fontIndex));
+        ::SetBkMode(scratch.DC(), TRANSPARENT);
+        ::SetTextColor(scratch.DC(), RGB(255, 255, 255));
+        RECT r = {rc.left - area.left, rc.top - area.top, rc.right - area.left, rc.bottom - area.top};
+        ::DrawTextW(scratch.DC(), text.c_str(), static_cast<int>(text.size()), &r, style);
+        ::GdiFlush();
+    }
 
     // Coverage is the brightest channel: with sub-pixel smoothing the three differ.
     std::vector<uint8_t> coverage(static_cast<size_t>(w) * static_cast<size_t>(h));
-    const uint32_t* src = static_cast<const uint32_t*>(bits);
+    const uint32_t* src = scratch.Bits();
     for (size_t i = 0; i < coverage.size(); ++i) {
         const uint32_t p = src[i];
         coverage[i] = static_cast<uint8_t>(std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF}));
     }
     UiBlendCoverage(target, area, coverage.data(), rgb);
-    ::SelectObject(m_dc, oldFont);
-    ::SelectObject(m_dc, oldBmp);
-    ::DeleteObject(bmp);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "skin/core/UiWindowCore.h"
+#include "skin/win/Scoped.h"
 
 class CGdiTextRenderer : public IUiTextRenderer {
 public:
@@ -26,7 +27,7 @@ public:
 
 private:
     const UiWindowSettings& m_settings;
-    std::vector<HFONT> m_fonts;  // by list index, created on first use
-    HFONT m_default = nullptr;
-    HDC m_dc = nullptr;
+    std::vector<ScopedGdiObject> m_fonts;  // by list index, created on first use
+    ScopedGdiObject m_default;
+    ScopedMemoryDC m_dc;                   // for measuring
 };
