@@ -245,10 +245,17 @@ HWND InnermostChild(HWND w) {
 
 bool RoundTrip(HWND w) {
     if (!IsWindowVisible(w) || IsIconic(w)) return false;
+    RECT before = {};
+    GetWindowRect(w, &before);
     if (!PostMessageW(w, WM_SYSCOMMAND, SC_MINIMIZE, 0)) return false;
     if (!WaitUntil([&] { return IsIconic(w) != FALSE; })) return false;
     PostMessageW(w, WM_SYSCOMMAND, SC_RESTORE, 0);
-    return WaitUntil([&] { return !IsIconic(w); });
+    // Back where it was: the state flips before the window has moved.
+    return WaitUntil([&] {
+        RECT now = {};
+        GetWindowRect(w, &now);
+        return !IsIconic(w) && EqualRect(&now, &before);
+    });
 }
 
 std::wstring WindowText(HWND hwnd) {
