@@ -16,12 +16,9 @@ void CMicroClientConfig::SetValue(const wchar_t* key, const wchar_t* value) {
         UiRect CMicroClientConfig::*field;
     };
     static const RectKey kRects[] = {
-        {L"loginWebRect", &CMicroClientConfig::loginWebRect},
-        {L"officialRect", &CMicroClientConfig::officialRect},
-        {L"forumRect", &CMicroClientConfig::forumRect},
-        {L"supportRect", &CMicroClientConfig::supportRect},
-        {L"rechargeRect", &CMicroClientConfig::rechargeRect},
-        {L"closeRect", &CMicroClientConfig::closeRect},
+        {L"loginWebRect", &CMicroClientConfig::loginWebRect}, {L"officialRect", &CMicroClientConfig::officialRect},
+        {L"forumRect", &CMicroClientConfig::forumRect},       {L"supportRect", &CMicroClientConfig::supportRect},
+        {L"rechargeRect", &CMicroClientConfig::rechargeRect}, {L"closeRect", &CMicroClientConfig::closeRect},
         {L"miniRect", &CMicroClientConfig::miniRect},
     };
     struct TextKey {
@@ -62,8 +59,7 @@ void ApplyClientConfig(const CMarkup& document, CMicroClientConfig& config) {
     }
 }
 
-void LoadClientConfigFromBytes(CMarkup& document, const unsigned char* data, size_t size,
-                               CMicroClientConfig& config) {
+void LoadClientConfigFromBytes(CMarkup& document, const unsigned char* data, size_t size, CMicroClientConfig& config) {
     if (data && size > 0) {
         document.LoadFromMem(data, size, CMarkup::XMLFILE_ENCODING_UTF8);
     }

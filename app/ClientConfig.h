@@ -35,8 +35,7 @@ void ApplyClientConfig(const CMarkup& document, CMicroClientConfig& config);
 
 // Parses configuration bytes (UTF-8, with or without BOM) into `document` and
 // applies them; a document that does not parse is emptied and changes nothing.
-void LoadClientConfigFromBytes(CMarkup& document, const unsigned char* data, size_t size,
-                               CMicroClientConfig& config);
+void LoadClientConfigFromBytes(CMarkup& document, const unsigned char* data, size_t size, CMicroClientConfig& config);
 
 // Start-up's loader: reads resource xml/104 of the kit's resource module into
 // `document` and fills g_MicroClientConfig. Windows only.

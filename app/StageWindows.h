@@ -33,8 +33,9 @@ static_assert(kOverlayStyleAdded == (WS_POPUP | WS_CLIPSIBLINGS), "what the over
 // ...none of the extended styles of dialog frames, mirroring or the task bar (and an
 // undefined bit, 0x00800000), but layered, for its colour key, whatever it had.
 constexpr DWORD kOverlayExStyleKept = 0xFF30FFFE;
-static_assert(kOverlayExStyleKept == ~static_cast<DWORD>(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_STATICEDGE |
-                                                        WS_EX_APPWINDOW | WS_EX_LAYERED | WS_EX_LAYOUTRTL | 0x00800000),
+static_assert(kOverlayExStyleKept ==
+                  ~static_cast<DWORD>(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_STATICEDGE | WS_EX_APPWINDOW |
+                                      WS_EX_LAYERED | WS_EX_LAYOUTRTL | 0x00800000),
               "the extended styles the overlay drops");
 constexpr DWORD kOverlayExStyleAdded = 0x00080000;
 static_assert(kOverlayExStyleAdded == WS_EX_LAYERED, "the overlay is layered");

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-constexpr uint32_t kErrorInsufficientBuffer = 122;  // ERROR_INSUFFICIENT_BUFFER
-constexpr uint32_t kErrorNoMoreItems = 259;         // ERROR_NO_MORE_ITEMS
+constexpr uint32_t kErrorInsufficientBuffer = 122;   // ERROR_INSUFFICIENT_BUFFER
+constexpr uint32_t kErrorNoMoreItems = 259;          // ERROR_NO_MORE_ITEMS
 constexpr uint32_t kCookieCacheEntry = 0x00100000u;  // COOKIE_CACHE_ENTRY
 constexpr uint32_t kFirstCacheBufferSize = 4096;
 // A size report beyond this is taken for a broken answer rather than allocated.

@@ -19,7 +19,7 @@ public:
     void FindNext(uintptr_t handle, void* entry, uint32_t& size, uint32_t& error) override {
         DWORD inOut = size;
         BOOL ok = ::FindNextUrlCacheEntryW(reinterpret_cast<HANDLE>(handle),
-                                          static_cast<INTERNET_CACHE_ENTRY_INFOW*>(entry), &inOut);
+                                           static_cast<INTERNET_CACHE_ENTRY_INFOW*>(entry), &inOut);
         Finish(ok != FALSE, inOut, size, error);
     }
     uint32_t EntryType(const void* entry) override {

@@ -28,4 +28,6 @@ FullScreenStep NextFullScreenStep(uint32_t style, UiSize screen, const UiRect& w
 
 // The full-screen key: F8 going down, not the repeats of a key held down (bit 30 of
 // the key message's lParam), so one press switches once.
-inline bool IsFullScreenKey(uintptr_t vk, intptr_t lParam) { return vk == kVkF8 && (lParam & (1 << 30)) == 0; }
+inline bool IsFullScreenKey(uintptr_t vk, intptr_t lParam) {
+    return vk == kVkF8 && (lParam & (1 << 30)) == 0;
+}

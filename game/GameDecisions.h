@@ -15,14 +15,14 @@
 
 enum class GameClick {
     None,
-    Restore,       // show the window in its normal size, swap to "maxbtn"
-    Maximize,      // maximize, swap to "restorebtn"
-    Hide,          // off the screen and the taskbar; the tray brings it back
+    Restore,   // show the window in its normal size, swap to "maxbtn"
+    Maximize,  // maximize, swap to "restorebtn"
+    Hide,      // off the screen and the taskbar; the tray brings it back
     Minimize,
-    Close,         // the exit question
-    Reload,        // the browser reloads its page
-    OpenPage,      // a built-in page in the default browser
-    Settings,      // the settings popup
+    Close,     // the exit question
+    Reload,    // the browser reloads its page
+    OpenPage,  // a built-in page in the default browser
+    Settings,  // the settings popup
 };
 
 struct GameClickAction {

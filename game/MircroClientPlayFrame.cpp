@@ -38,7 +38,8 @@ void CMircroClientPlayFrame::InitWindow() {
     m_restoreButton = m_PaintManager.FindControl(L"restorebtn");
     // The game's name until the page gives a title: the creation title is only our
     // window class's name, which the task bar and Alt+Tab would show otherwise.
-    if (CControlUI* label = m_PaintManager.FindControl(L"titelLabel")) label->SetText(g_MicroClientConfig.clientName.c_str());
+    if (CControlUI* label = m_PaintManager.FindControl(L"titelLabel"))
+        label->SetText(g_MicroClientConfig.clientName.c_str());
     ::SetWindowTextW(m_hWnd, g_MicroClientConfig.clientName.c_str());
 
     ResizeClient(1286, 768);
@@ -139,7 +140,7 @@ LRESULT CMircroClientPlayFrame::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM 
 
 void CMircroClientPlayFrame::ConfirmExit() {
     if (::MessageBoxW(m_hWnd, L"\u6B63\u5728\u6E38\u620F\u662F\u5426\u9000\u51FA\uFF1F",  // 正在游戏是否退出？
-                      L"\u63D0\u793A",                                                     // 提示
+                      L"\u63D0\u793A",                                                    // 提示
                       MB_YESNO | MB_ICONINFORMATION) != IDYES) {
         return;
     }

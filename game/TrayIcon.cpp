@@ -57,8 +57,13 @@ void ShowTrayMenu(HWND window) {
 
 void HandleTrayCallback(HWND window, LPARAM mouseMessage) {
     switch (TrayActionFor(static_cast<uint32_t>(mouseMessage))) {
-    case TrayAction::ShowIfHidden: ShowIfHidden(window); break;
-    case TrayAction::OpenMenu: ShowTrayMenu(window); break;
-    case TrayAction::None: break;
+    case TrayAction::ShowIfHidden:
+        ShowIfHidden(window);
+        break;
+    case TrayAction::OpenMenu:
+        ShowTrayMenu(window);
+        break;
+    case TrayAction::None:
+        break;
     }
 }

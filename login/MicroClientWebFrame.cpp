@@ -19,9 +19,11 @@ LRESULT CMircroClientWebFrame::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam,
     WindowImplBase::OnCreate(uMsg, wParam, lParam, bHandled);
     // A plain layered popup: no caption, no clipping of the browser's child window.
     LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
-    ::SetWindowLongW(m_hWnd, GWL_STYLE, static_cast<LONG>((static_cast<DWORD>(style) & kOverlayStyleKept) | kOverlayStyleAdded));
+    ::SetWindowLongW(m_hWnd, GWL_STYLE,
+                     static_cast<LONG>((static_cast<DWORD>(style) & kOverlayStyleKept) | kOverlayStyleAdded));
     LONG ex = ::GetWindowLongW(m_hWnd, GWL_EXSTYLE);
-    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, static_cast<LONG>((static_cast<DWORD>(ex) & kOverlayExStyleKept) | kOverlayExStyleAdded));
+    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE,
+                     static_cast<LONG>((static_cast<DWORD>(ex) & kOverlayExStyleKept) | kOverlayExStyleAdded));
     // Pure green is see-through, to the eye and to the mouse.
     ::SetLayeredWindowAttributes(m_hWnd, RGB(0, 255, 0), 0, LWA_COLORKEY);
     return 0;

@@ -30,8 +30,8 @@ public:
     // calls put the overlay at that offset from the given login window position.
     BOOL PlaceOverlay(int left, int top, int right, int bottom);
 
-    void BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARIANT* flags, VARIANT* targetFrameName,
-                         VARIANT* postData, VARIANT* headers, VARIANT_BOOL* cancel) override;
+    void BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARIANT* flags, VARIANT* targetFrameName, VARIANT* postData,
+                         VARIANT* headers, VARIANT_BOOL* cancel) override;
 
     CMircroClientPlayFrame* GetGameWindow() const { return m_game; }
 

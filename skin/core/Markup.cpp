@@ -28,8 +28,8 @@ std::wstring Decimal(size_t n) {
 
 bool IsNameChar(wchar_t c) {
     const uint32_t code = UiCharCode(c);
-    return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') ||
-           (code >= '0' && code <= '9') || code == ':' || code == '_' || code >= 0x80;
+    return (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') ||
+           code == ':' || code == '_' || code >= 0x80;
 }
 
 void AppendCodePoint(std::wstring& out, uint32_t cp) {
@@ -114,8 +114,7 @@ struct Entity {
 };
 
 const Entity kEntities[] = {
-    {L"amp;", 4, L'&'}, {L"lt;", 3, L'<'}, {L"gt;", 3, L'>'},
-    {L"quot;", 5, L'"'}, {L"apos;", 5, L'\''},
+    {L"amp;", 4, L'&'}, {L"lt;", 3, L'<'}, {L"gt;", 3, L'>'}, {L"quot;", 5, L'"'}, {L"apos;", 5, L'\''},
 };
 
 }  // namespace
@@ -125,10 +124,9 @@ const Entity kEntities[] = {
 // caller throws away on failure.
 class CMarkup::Parser {
 public:
-    Parser(const wchar_t* begin, const wchar_t* end, std::vector<wchar_t>& text,
-           std::vector<Element>& elements, std::vector<Attribute>& attributes)
-        : m_begin(begin), m_end(end), m_p(begin), m_text(text), m_elements(elements),
-          m_attributes(attributes) {}
+    Parser(const wchar_t* begin, const wchar_t* end, std::vector<wchar_t>& text, std::vector<Element>& elements,
+           std::vector<Attribute>& attributes)
+        : m_begin(begin), m_end(end), m_p(begin), m_text(text), m_elements(elements), m_attributes(attributes) {}
 
     bool Run() {
         for (;;) {

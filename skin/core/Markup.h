@@ -36,11 +36,11 @@ public:
 
     bool IsValid() const;
 
-    CMarkupNode GetParent() const;   // invalid for a top-level element
-    CMarkupNode GetSibling() const;  // next element with the same parent
-    CMarkupNode GetChild() const;    // first child element
+    CMarkupNode GetParent() const;                    // invalid for a top-level element
+    CMarkupNode GetSibling() const;                   // next element with the same parent
+    CMarkupNode GetChild() const;                     // first child element
     CMarkupNode GetChild(const wchar_t* name) const;  // first child element named exactly `name`
-    bool HasSiblings() const;        // true when GetSibling() is valid
+    bool HasSiblings() const;                         // true when GetSibling() is valid
     bool HasChildren() const;
 
     const wchar_t* GetName() const;  // "" for an invalid node
@@ -81,7 +81,7 @@ public:
     // Back to an empty document.
     void Release();
 
-    bool IsValid() const;  // true when the document holds an element
+    bool IsValid() const;         // true when the document holds an element
     CMarkupNode GetRoot() const;  // the first top-level element, or an invalid node
 
     // For developers only: why the last parse failed and where, as

@@ -38,8 +38,12 @@ namespace {
 constexpr int kMaxSide = 16384;
 constexpr long long kMaxPixels = 64LL * 1024 * 1024;
 
-uint32_t Le16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
+uint32_t Le16(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0] | (p[1] << 8));
+}
+uint32_t Le32(const uint8_t* p) {
+    return Le16(p) | (Le16(p + 2) << 16);
+}
 uint32_t Be32(const uint8_t* p) {
     return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
            (static_cast<uint32_t>(p[2]) << 8) | p[3];
@@ -72,13 +76,26 @@ bool BmpIsSound(const uint8_t* bytes, size_t size) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return true;  // refused elsewhere
     int64_t rowBytes;
     switch (bpp) {
-    case 1: rowBytes = (width + 7) / 8; break;
-    case 4: rowBytes = (width + 1) / 2; break;
-    case 8: rowBytes = width; break;
-    case 16: rowBytes = width * 2; break;
-    case 24: rowBytes = width * 3; break;
-    case 32: rowBytes = width * 4; break;
-    default: return true;
+    case 1:
+        rowBytes = (width + 7) / 8;
+        break;
+    case 4:
+        rowBytes = (width + 1) / 2;
+        break;
+    case 8:
+        rowBytes = width;
+        break;
+    case 16:
+        rowBytes = width * 2;
+        break;
+    case 24:
+        rowBytes = width * 3;
+        break;
+    case 32:
+        rowBytes = width * 4;
+        break;
+    default:
+        return true;
     }
     const int64_t stride = (rowBytes + 3) & ~int64_t{3};
     // The pixels start at the file's offset, which lies past the headers.
@@ -127,12 +144,23 @@ bool PngDataCanHoldItsPixels(const uint8_t* bytes, size_t size) {
     const unsigned depth = bytes[24], colourType = bytes[25];
     unsigned channels;
     switch (colourType) {
-    case 0: channels = 1; break;  // grey
-    case 2: channels = 3; break;  // RGB
-    case 3: channels = 1; break;  // palette
-    case 4: channels = 2; break;  // grey and alpha
-    case 6: channels = 4; break;  // RGBA
-    default: return true;
+    case 0:
+        channels = 1;
+        break;  // grey
+    case 2:
+        channels = 3;
+        break;  // RGB
+    case 3:
+        channels = 1;
+        break;  // palette
+    case 4:
+        channels = 2;
+        break;  // grey and alpha
+    case 6:
+        channels = 4;
+        break;  // RGBA
+    default:
+        return true;
     }
     if (width > uint64_t{kMaxSide} || height > uint64_t{kMaxSide} || depth > 16) return true;  // refused elsewhere
     uint64_t data = 0;
@@ -167,8 +195,8 @@ bool UiPictureIsSound(const uint8_t* bytes, size_t size) {
     return bytes && BmpIsSound(bytes, size) && PngDataCanHoldItsPixels(bytes, size);
 }
 
-bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t mask,
-                    bool alphaBackground, UiPreparedImage& out) {
+bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t mask, bool alphaBackground,
+                    UiPreparedImage& out) {
     if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
     if (!UiPictureIsSound(bytes, size)) return false;
     std::vector<uint8_t> cleaned;

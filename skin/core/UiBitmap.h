@@ -70,7 +70,8 @@ public:
         }
         Reset(count);
         if (value == 0) std::memset(m_data, 0, count * sizeof(uint32_t));
-        else for (size_t i = 0; i < count; ++i) m_data[i] = value;
+        else
+            for (size_t i = 0; i < count; ++i) m_data[i] = value;
     }
     // `count` pixels whose values are left unset: for a store written whole next.
     void allocate(size_t count) { Reset(count); }

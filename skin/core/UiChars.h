@@ -30,8 +30,8 @@ inline bool UiIsNumberSpace(wchar_t c) {
     if (UiIsCSpace(c)) return true;
     const uint32_t code = UiCharCode(c);
     if (code < 0xA0) return false;
-    return code == 0xA0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x2028 ||
-           code == 0x2029 || code == 0x202F || code == 0x205F || code == 0x3000;
+    return code == 0xA0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 ||
+           code == 0x202F || code == 0x205F || code == 0x3000;
 }
 
 // Exact comparison of two null-terminated names, case included.

@@ -49,7 +49,8 @@ void AddFont(const CMarkupNode& node, UiWindowSettings& settings) {
     font.italic = UiReadBool(node.GetAttributeValue(L"italic"));
     font.underline = UiReadBool(node.GetAttributeValue(L"underline"));
     settings.fonts.push_back(font);
-    if (UiReadBool(node.GetAttributeValue(L"default"))) settings.defaultFont = static_cast<int>(settings.fonts.size()) - 1;
+    if (UiReadBool(node.GetAttributeValue(L"default")))
+        settings.defaultFont = static_cast<int>(settings.fonts.size()) - 1;
 }
 
 void ApplyWindowAttribute(const wchar_t* name, const wchar_t* value, UiWindowSettings& s) {

@@ -13,11 +13,11 @@ uint32_t UiParseColor(const wchar_t* text);
 
 // A parsed image description.
 struct UiImageDesc {
-    CDuiString name;      // picture name (the whole text when no file/res item)
-    CDuiString resType;   // restype item; empty = package / file
-    UiRect source;        // all zero = whole picture
-    UiRect corner;        // nine-grid margins in source pixels
-    UiRect dest;          // relative to the control's top-left
+    CDuiString name;     // picture name (the whole text when no file/res item)
+    CDuiString resType;  // restype item; empty = package / file
+    UiRect source;       // all zero = whole picture
+    UiRect corner;       // nine-grid margins in source pixels
+    UiRect dest;         // relative to the control's top-left
     bool hasDest = false;
     uint32_t mask = 0;
     bool hasMask = false;

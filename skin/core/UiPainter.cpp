@@ -449,8 +449,8 @@ size_t RunSpanEnd(const UiRowRuns::Run& run, size_t k, const int32_t* xmap, cons
 // Destination pixels [k, kEnd) of a row, all sampling one run of the kind `kind`:
 // opaque runs are copied, clear runs skipped, mixed runs blended (without clamping
 // when the picture is validly premultiplied). True when every pixel was opaque.
-bool DrawRunSpan(UiRowRuns::Kind kind, uint32_t* drow, const uint32_t* srow, const int32_t* xmap, int32_t sx0,
-                 size_t k, size_t kEnd, bool premultiplied) {
+bool DrawRunSpan(UiRowRuns::Kind kind, uint32_t* drow, const uint32_t* srow, const int32_t* xmap, int32_t sx0, size_t k,
+                 size_t kEnd, bool premultiplied) {
     const size_t n = kEnd - k;
     switch (kind) {
     case UiRowRuns::kOpaque:
@@ -473,9 +473,8 @@ bool DrawRunSpan(UiRowRuns::Kind kind, uint32_t* drow, const uint32_t* srow, con
 
 // The row of BlendRowPixels guided by the source row's runs [run, runEnd) (`xmap`,
 // when given, must not decrease, and `starts` describes it).
-bool BlendRowRuns(uint32_t* drow, const uint32_t* srow, const UiRowRuns::Run* run,
-                  const UiRowRuns::Run* runEnd, const int32_t* xmap, const ColumnStarts* starts, int32_t sx0,
-                  size_t un, bool premultiplied) {
+bool BlendRowRuns(uint32_t* drow, const uint32_t* srow, const UiRowRuns::Run* run, const UiRowRuns::Run* runEnd,
+                  const int32_t* xmap, const ColumnStarts* starts, int32_t sx0, size_t un, bool premultiplied) {
     bool opaque = true;
     size_t k = 0;
     for (; run != runEnd && k < un; ++run) {
@@ -592,19 +591,17 @@ void DrawCell(UiBitmap& target, const UiRect& d, const UiBitmap& src, const UiRo
 
 }  // namespace
 
-void UiStretchCopy(UiBitmap& target, const UiRect& d, const UiBitmap& src, const UiRect& s,
-                   const UiRect& clip) {
+void UiStretchCopy(UiBitmap& target, const UiRect& d, const UiBitmap& src, const UiRect& s, const UiRect& clip) {
     DrawCell(target, d, src, nullptr, s, clip, true, 255, false, false);
 }
 
-void UiStretchBlend(UiBitmap& target, const UiRect& d, const UiBitmap& src, const UiRect& s,
-                    const UiRect& clip, uint8_t fade, const UiRowRuns* runs) {
+void UiStretchBlend(UiBitmap& target, const UiRect& d, const UiBitmap& src, const UiRect& s, const UiRect& clip,
+                    uint8_t fade, const UiRowRuns* runs) {
     if (runs && !runs->Describes(src)) runs = nullptr;
     DrawCell(target, d, src, runs, s, clip, false, fade, false, false);
 }
 
-void UiFillRect(UiBitmap& target, const UiRect& r, uint32_t premultipliedColor,
-                const UiRect& clip) {
+void UiFillRect(UiBitmap& target, const UiRect& r, uint32_t premultipliedColor, const UiRect& clip) {
     const UiRect area = UiIntersect(UiIntersect(clip, BoundsOf(target)), r);
     if (area.IsEmpty() || premultipliedColor == 0) return;
     const size_t n = static_cast<size_t>(area.Width());
@@ -649,8 +646,8 @@ void UiBlendCoverage(UiBitmap& target, const UiRect& area, const uint8_t* covera
     const size_t n = static_cast<size_t>(inside.Width());
     for (int32_t y = inside.top; y < inside.bottom; ++y) {
         uint32_t* dst = target.Row(y) + inside.left;
-        const uint8_t* cov = coverage + static_cast<size_t>(y - area.top) * stride +
-                             static_cast<size_t>(inside.left - area.left);
+        const uint8_t* cov =
+            coverage + static_cast<size_t>(y - area.top) * stride + static_cast<size_t>(inside.left - area.left);
         for (size_t x = 0; x < n; ++x) {
             if (cov[x] != 0) dst[x] = CoverPixel(cr, cg, cb, cov[x], dst[x]);
         }
@@ -691,7 +688,7 @@ struct GridCell {
 // The nine cells in drawing order. Centre first, then edges, then corners: when a
 // destination is smaller than its margins the corners are what stays visible.
 constexpr GridCell kNineGrid[] = {
-    {Band::kMiddle, Band::kMiddle},                              // centre
+    {Band::kMiddle, Band::kMiddle},                               // centre
     {Band::kNear, Band::kMiddle},   {Band::kFar, Band::kMiddle},  // left and right edges
     {Band::kMiddle, Band::kNear},   {Band::kMiddle, Band::kFar},  // top and bottom edges
     {Band::kNear, Band::kNear},     {Band::kFar, Band::kNear},    // top corners
@@ -773,8 +770,8 @@ bool PlanImage(const UiBitmap& target, const UiRect& control, const UiRect& pain
     UiRect src;
     if (!PlanArea(target, control, paint, pic, desc, plan, src)) return false;
     plan.count = 0;
-    const UiRect margins{std::max(desc.corner.left, 0), std::max(desc.corner.top, 0),
-                         std::max(desc.corner.right, 0), std::max(desc.corner.bottom, 0)};
+    const UiRect margins{std::max(desc.corner.left, 0), std::max(desc.corner.top, 0), std::max(desc.corner.right, 0),
+                         std::max(desc.corner.bottom, 0)};
     plan.nineGrid = margins.left > 0 || margins.top > 0 || margins.right > 0 || margins.bottom > 0;
     if (plan.nineGrid) PlanNineGrid(desc, src, margins, plan);
     else plan.cells[plan.count++] = Cell{plan.dest, src, desc.xtiled, desc.ytiled};
@@ -791,8 +788,8 @@ bool Contains(const UiRect& outer, const UiRect& inner) {
 // ---------------------------------------------------------------------------
 // Images
 
-void UiDrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint,
-                 const UiPreparedImage& image, const UiImageDesc& desc) {
+void UiDrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint, const UiPreparedImage& image,
+                 const UiImageDesc& desc) {
     const UiBitmap& pic = image.bitmap;
     ImagePlan plan;
     if (!PlanImage(target, control, paint, pic, desc, plan)) return;

@@ -14,24 +14,23 @@
 // target's bounds. Implements dest, source clamping, nine-grid corners/edges/centre,
 // xtiled/ytiled, hole, fade, opaque copy (box-filter "half-tone" when stretching)
 // versus premultiplied source-over blending.
-void UiDrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint,
-                 const UiPreparedImage& image, const UiImageDesc& desc);
+void UiDrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint, const UiPreparedImage& image,
+                 const UiImageDesc& desc);
 
 // UiDrawImage for an area that is to be cleared to transparent first, without the
 // clearing: when the image draws every pixel of `paint` (within the target) once,
 // it writes them as the blend would over transparent pixels, never reading the
 // target, and returns true. Otherwise it draws nothing and returns false.
-bool UiCoverImage(UiBitmap& target, const UiRect& control, const UiRect& paint,
-                  const UiPreparedImage& image, const UiImageDesc& desc);
+bool UiCoverImage(UiBitmap& target, const UiRect& control, const UiRect& paint, const UiPreparedImage& image,
+                  const UiImageDesc& desc);
 
 // Building blocks, also used directly by tests. All clip to `clip` and the target.
 // Opaque copy of src rectangle `s` stretched over `d` (1:1 when sizes match).
-void UiStretchCopy(UiBitmap& target, const UiRect& d, const UiBitmap& src, const UiRect& s,
-                   const UiRect& clip);
+void UiStretchCopy(UiBitmap& target, const UiRect& d, const UiBitmap& src, const UiRect& s, const UiRect& clip);
 // Premultiplied source-over of `s` stretched over `d`, with constant opacity `fade`.
 // `runs`, when given, must describe `src` (see UiRowRuns); the pixels come out the same.
-void UiStretchBlend(UiBitmap& target, const UiRect& d, const UiBitmap& src, const UiRect& s,
-                    const UiRect& clip, uint8_t fade, const UiRowRuns* runs = nullptr);
+void UiStretchBlend(UiBitmap& target, const UiRect& d, const UiBitmap& src, const UiRect& s, const UiRect& clip,
+                    uint8_t fade, const UiRowRuns* runs = nullptr);
 // Fills a rectangle with a premultiplied colour, blending when its alpha < 255.
 void UiFillRect(UiBitmap& target, const UiRect& r, uint32_t premultipliedColor, const UiRect& clip);
 

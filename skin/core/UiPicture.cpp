@@ -148,8 +148,8 @@ bool PrepareUniformBlock(const uint8_t* src, uint32_t* dst, int32_t end, uint32_
 // One row of straight RGBA bytes into premultiplied pixels, with its runs.
 // `alphaAnd` collects the AND of every alpha, `masked` whether the mask matched.
 template <bool kMasked>
-void PrepareRow(const uint8_t* src, uint32_t* dst, int32_t width, uint32_t mask, uint32_t& alphaAnd,
-                bool& masked, UiRowRuns& runs) {
+void PrepareRow(const uint8_t* src, uint32_t* dst, int32_t width, uint32_t mask, uint32_t& alphaAnd, bool& masked,
+                UiRowRuns& runs) {
     RowState row;
     RowRunBuilder builder(runs);
     for (int32_t x = 0; x < width; x += kRunBlock) {
@@ -202,8 +202,8 @@ namespace {
 // Prepares `height` rows of `width` straight RGBA pixels from `rgba` into `out`'s
 // bitmap, already sized. The two may be the same memory: each pixel is read
 // before its slot is written.
-void PrepareRows(const uint8_t* rgba, int32_t width, int32_t height, bool hasMask, uint32_t mask,
-                 bool alphaBackground, UiPreparedImage& out) {
+void PrepareRows(const uint8_t* rgba, int32_t width, int32_t height, bool hasMask, uint32_t mask, bool alphaBackground,
+                 UiPreparedImage& out) {
     out.mask = mask;
     out.runs.first.clear();
     out.runs.runs.clear();
@@ -226,15 +226,15 @@ void PrepareRows(const uint8_t* rgba, int32_t width, int32_t height, bool hasMas
 
 }  // namespace
 
-void UiPreparePixels(const uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask,
-                     bool alphaBackground, UiPreparedImage& out) {
+void UiPreparePixels(const uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask, bool alphaBackground,
+                     UiPreparedImage& out) {
     const bool valid = rgba && width > 0 && height > 0;
     out.bitmap.Allocate(valid ? width : 0, valid ? height : 0);
     PrepareRows(rgba, width, height, hasMask, mask, alphaBackground, out);
 }
 
-void UiPrepareDecodedPixels(uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask,
-                            bool alphaBackground, UiPreparedImage& out) {
+void UiPrepareDecodedPixels(uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask, bool alphaBackground,
+                            UiPreparedImage& out) {
     const bool valid = rgba && width > 0 && height > 0;
     out.bitmap.width = valid ? width : 0;
     out.bitmap.height = valid ? height : 0;

@@ -40,11 +40,11 @@ void UiFindRowRuns(const UiBitmap& bitmap, UiRowRuns& out);
 
 // A picture ready for drawing.
 struct UiPreparedImage {
-    UiBitmap bitmap;          // premultiplied
-    bool hasAlpha = false;    // "has transparency": blended rather than copied
+    UiBitmap bitmap;        // premultiplied
+    bool hasAlpha = false;  // "has transparency": blended rather than copied
     CDuiString resType;
     uint32_t mask = 0;
-    UiRowRuns runs;           // of `bitmap`, found while preparing it
+    UiRowRuns runs;  // of `bitmap`, found while preparing it
 };
 
 // Decodes PNG (with or without alpha) or BMP bytes and prepares them:
@@ -54,18 +54,18 @@ struct UiPreparedImage {
 // runs of the result are found in the same pass.
 // Returns false when the bytes do not decode or the picture is unreasonably
 // large (more than 16384 pixels on a side or 64 Mpixel).
-bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t mask,
-                    bool alphaBackground, UiPreparedImage& out);
+bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t mask, bool alphaBackground,
+                    UiPreparedImage& out);
 // What UiPrepareImage checks before decoding: false for a BMP whose pixels name
 // palette entries the file does not hold, or whose rows end before the header's
 // count, and for a PNG whose compressed data is too short for the pixels its
 // header claims (deflate makes at most 1032 bytes of one). True for anything else.
 bool UiPictureIsSound(const uint8_t* bytes, size_t size);
 // The same preparation on already decoded straight (non-premultiplied) RGBA bytes.
-void UiPreparePixels(const uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask,
-                     bool alphaBackground, UiPreparedImage& out);
+void UiPreparePixels(const uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask, bool alphaBackground,
+                     UiPreparedImage& out);
 // The same again, taking over `rgba`: a block from malloc of width * height * 4
 // bytes (a decoder's output), prepared where it lies and kept as the bitmap's
 // pixels, so no second buffer is made. The block belongs to `out` from then on.
-void UiPrepareDecodedPixels(uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask,
-                            bool alphaBackground, UiPreparedImage& out);
+void UiPrepareDecodedPixels(uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask, bool alphaBackground,
+                            UiPreparedImage& out);

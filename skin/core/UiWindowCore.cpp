@@ -256,15 +256,19 @@ void CUiWindowCore::SetFocus(CControlUI* control) {
 void CUiWindowCore::MoveFocus(bool forward) {
     if (!m_root) return;
     std::vector<CControlUI*> buttons;
-    m_root->ForEach([](CControlUI* c, void* ctx) {
-        if (c->IsButton()) static_cast<std::vector<CControlUI*>*>(ctx)->push_back(c);
-    }, &buttons);
+    m_root->ForEach(
+        [](CControlUI* c, void* ctx) {
+            if (c->IsButton()) static_cast<std::vector<CControlUI*>*>(ctx)->push_back(c);
+        },
+        &buttons);
     // Only buttons that can be seen and used take the focus; a hidden parent hides them too.
-    buttons.erase(std::remove_if(buttons.begin(), buttons.end(), [](CControlUI* c) {
-        for (CControlUI* p = c; p; p = p->GetParent())
-            if (!p->IsVisible()) return true;
-        return !c->IsEnabled() || c->GetPos().IsEmpty();
-    }), buttons.end());
+    buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
+                                 [](CControlUI* c) {
+                                     for (CControlUI* p = c; p; p = p->GetParent())
+                                         if (!p->IsVisible()) return true;
+                                     return !c->IsEnabled() || c->GetPos().IsEmpty();
+                                 }),
+                  buttons.end());
     if (buttons.empty()) return;
     auto it = std::find(buttons.begin(), buttons.end(), m_focus);
     size_t i;

@@ -48,8 +48,8 @@ public:
     virtual int GetFontHeight(int fontIndex) = 0;
     // Draws `text` in `rc` with DrawText-style flags, colour 0x00RRGGBB, touching
     // only pixels inside `clip`.
-    virtual void DrawText(UiBitmap& target, const UiRect& clip, const UiRect& rc, const CDuiString& text,
-                          uint32_t rgb, int fontIndex, unsigned style) = 0;
+    virtual void DrawText(UiBitmap& target, const UiRect& clip, const UiRect& rc, const CDuiString& text, uint32_t rgb,
+                          int fontIndex, unsigned style) = 0;
 };
 
 // Where pictures come from (package, resources, files).

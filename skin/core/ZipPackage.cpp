@@ -31,8 +31,8 @@ uint16_t Get16(const uint8_t* p) {
 }
 
 uint32_t Get32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 // The lookup key: backslashes become slashes and ASCII capitals become small letters.
@@ -143,16 +143,15 @@ bool CZipPackage::ParseDirectory(const uint8_t* data, size_t size) {
             const uint64_t commentLen = Get16(h + 32);
             const uint16_t startDisk = Get16(h + 34);
             e.localOffset = Get32(h + 42);
-            if (e.compressedSize == 0xFFFFFFFFu || e.size == 0xFFFFFFFFu ||
-                e.localOffset == 0xFFFFFFFFu || startDisk != 0) {
+            if (e.compressedSize == 0xFFFFFFFFu || e.size == 0xFFFFFFFFu || e.localOffset == 0xFFFFFFFFu ||
+                startDisk != 0) {
                 return false;
             }
             const uint64_t recordEnd = at + kCentralHeaderSize + nameLength + extraLength + commentLen;
             if (recordEnd > directoryEnd) return false;
             // A local header that cannot fit before the directory marks a broken archive.
             if (static_cast<uint64_t>(e.localOffset) + kLocalHeaderSize > m_directoryOffset) return false;
-            e.name.assign(reinterpret_cast<const char*>(h + kCentralHeaderSize),
-                          static_cast<size_t>(nameLength));
+            e.name.assign(reinterpret_cast<const char*>(h + kCentralHeaderSize), static_cast<size_t>(nameLength));
             m_index.emplace(MakeKey(e.name), m_entries.size());
             m_entries.push_back(std::move(e));
             at = recordEnd;

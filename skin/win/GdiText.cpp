@@ -45,7 +45,8 @@ HFONT CGdiTextRenderer::GetFont(int index) {
     if (index >= 0 && index < count) {
         if (m_fonts.size() < static_cast<size_t>(count)) m_fonts.resize(static_cast<size_t>(count));
         ScopedGdiObject& f = m_fonts[static_cast<size_t>(index)];
-        if (!f.Get()) f = ScopedGdiObject(MakeFont(m_settings.fonts[static_cast<size_t>(index)], m_settings.alphaBackground));
+        if (!f.Get())
+            f = ScopedGdiObject(MakeFont(m_settings.fonts[static_cast<size_t>(index)], m_settings.alphaBackground));
         if (f.Get()) return static_cast<HFONT>(f.Get());
     }
     if (!m_default.Get()) {

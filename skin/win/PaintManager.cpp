@@ -49,12 +49,24 @@ CPaintManagerUI::~CPaintManagerUI() {
     m_core.AttachRoot(nullptr);
 }
 
-void CPaintManagerUI::SetInstance(HINSTANCE instance) { UiModule().instance = instance; }
-HINSTANCE CPaintManagerUI::GetInstance() { return UiModule().instance; }
-void CPaintManagerUI::SetResourceDll(HINSTANCE instance) { UiModule().resourceDll = instance; }
-HINSTANCE CPaintManagerUI::GetResourceDll() { return UiModule().ResourceModule(); }
-void CPaintManagerUI::SetResourcePath(const wchar_t* path) { UiModule().resourcePath = path ? path : L""; }
-const CDuiString& CPaintManagerUI::GetResourcePath() { return UiModule().resourcePath; }
+void CPaintManagerUI::SetInstance(HINSTANCE instance) {
+    UiModule().instance = instance;
+}
+HINSTANCE CPaintManagerUI::GetInstance() {
+    return UiModule().instance;
+}
+void CPaintManagerUI::SetResourceDll(HINSTANCE instance) {
+    UiModule().resourceDll = instance;
+}
+HINSTANCE CPaintManagerUI::GetResourceDll() {
+    return UiModule().ResourceModule();
+}
+void CPaintManagerUI::SetResourcePath(const wchar_t* path) {
+    UiModule().resourcePath = path ? path : L"";
+}
+const CDuiString& CPaintManagerUI::GetResourcePath() {
+    return UiModule().resourcePath;
+}
 
 CDuiString CPaintManagerUI::GetInstancePath() {
     const std::wstring path = UiModulePath(UiModule().instance);
@@ -137,8 +149,12 @@ void CPaintManagerUI::AttachDialog(CControlUI* root) {
     m_core.AttachRoot(root);
 }
 
-void CPaintManagerUI::AddNotifier(INotifyUI* notifier) { AddOnce(m_notifiers, notifier); }
-void CPaintManagerUI::RemoveNotifier(INotifyUI* notifier) { Remove(m_notifiers, notifier); }
+void CPaintManagerUI::AddNotifier(INotifyUI* notifier) {
+    AddOnce(m_notifiers, notifier);
+}
+void CPaintManagerUI::RemoveNotifier(INotifyUI* notifier) {
+    Remove(m_notifiers, notifier);
+}
 
 void CPaintManagerUI::Notify(CControlUI* sender, const wchar_t* type) {
     TNotifyUI msg;
@@ -149,10 +165,18 @@ void CPaintManagerUI::Notify(CControlUI* sender, const wchar_t* type) {
     for (INotifyUI* n : notifiers) n->Notify(msg);
 }
 
-void CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* filter) { AddOnce(m_preFilters, filter); }
-void CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* filter) { Remove(m_preFilters, filter); }
-void CPaintManagerUI::AddTranslateAccelerator(ITranslateAccelerator* a) { AddOnce(m_accelerators, a); }
-void CPaintManagerUI::RemoveTranslateAccelerator(ITranslateAccelerator* a) { Remove(m_accelerators, a); }
+void CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* filter) {
+    AddOnce(m_preFilters, filter);
+}
+void CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* filter) {
+    Remove(m_preFilters, filter);
+}
+void CPaintManagerUI::AddTranslateAccelerator(ITranslateAccelerator* a) {
+    AddOnce(m_accelerators, a);
+}
+void CPaintManagerUI::RemoveTranslateAccelerator(ITranslateAccelerator* a) {
+    Remove(m_accelerators, a);
+}
 
 bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
     std::vector<IMessageFilterUI*> filters = m_preFilters;

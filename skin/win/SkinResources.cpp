@@ -52,7 +52,8 @@ bool ReadWholeFile(const std::wstring& path, std::vector<uint8_t>& bytes, size_t
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f.IsValid()) return false;
     LARGE_INTEGER size = {};
-    if (!::GetFileSizeEx(f.Get(), &size) || size.QuadPart <= 0 || static_cast<unsigned long long>(size.QuadPart) > maxSize)
+    if (!::GetFileSizeEx(f.Get(), &size) || size.QuadPart <= 0 ||
+        static_cast<unsigned long long>(size.QuadPart) > maxSize)
         return false;
     bytes.resize(static_cast<size_t>(size.QuadPart));
     DWORD got = 0;

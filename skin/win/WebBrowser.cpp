@@ -130,14 +130,10 @@ public:
             *ppv = static_cast<IOleInPlaceSite*>(this);
         else if (IsEqualIID(riid, IID_IOleInPlaceUIWindow) || IsEqualIID(riid, IID_IOleInPlaceFrame))
             *ppv = static_cast<IOleInPlaceFrame*>(this);
-        else if (IsEqualIID(riid, __uuidof(IDocHostUIHandler)))
-            *ppv = static_cast<IDocHostUIHandler*>(this);
-        else if (IsEqualIID(riid, IID_IOleCommandTarget))
-            *ppv = static_cast<IOleCommandTarget*>(this);
-        else if (IsEqualIID(riid, IID_IDispatch))
-            *ppv = static_cast<IDispatch*>(this);
-        else
-            return E_NOINTERFACE;
+        else if (IsEqualIID(riid, __uuidof(IDocHostUIHandler))) *ppv = static_cast<IDocHostUIHandler*>(this);
+        else if (IsEqualIID(riid, IID_IOleCommandTarget)) *ppv = static_cast<IOleCommandTarget*>(this);
+        else if (IsEqualIID(riid, IID_IDispatch)) *ppv = static_cast<IDispatch*>(this);
+        else return E_NOINTERFACE;
         AddRef();
         return S_OK;
     }
@@ -346,8 +342,8 @@ public:
     }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
 
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*,
-                                     EXCEPINFO*, UINT*) override {
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                                     UINT*) override {
         // A handler may delete the control (and so detach us) while we are in
         // here: keep ourselves alive and look at m_owner again after each call out.
         AddRef();
@@ -404,8 +400,7 @@ private:
         case DISPID_NEWWINDOW3: {
             if (params->cArgs < 5) return;
             VARIANT* first = EventArg(params, 0);
-            IDispatch** ppDisp =
-                (first && V_VT(first) == (VT_BYREF | VT_DISPATCH)) ? V_DISPATCHREF(first) : nullptr;
+            IDispatch** ppDisp = (first && V_VT(first) == (VT_BYREF | VT_DISPATCH)) ? V_DISPATCHREF(first) : nullptr;
             VARIANT_BOOL spare = VARIANT_FALSE;
             if (CWebBrowserEventHandler* h = Handler())
                 h->NewWindow3(ppDisp, BoolRefOf(EventArg(params, 1), &spare),
@@ -432,7 +427,9 @@ private:
 
 CWinWebBrowserUI::CWinWebBrowserUI() = default;
 
-CWinWebBrowserUI::~CWinWebBrowserUI() { ReleaseControl(); }
+CWinWebBrowserUI::~CWinWebBrowserUI() {
+    ReleaseControl();
+}
 
 HWND CWinWebBrowserUI::GetOwnerWindow() const {
     // Once hosted, the window we were activated in: the tree may be half torn
@@ -547,7 +544,9 @@ void CWinWebBrowserUI::ApplyObjectRects() {
     inPlace->SetObjectRects(&rc, &rc);
 }
 
-void CWinWebBrowserUI::OnPlaced(const UiRect&) { ApplyObjectRects(); }
+void CWinWebBrowserUI::OnPlaced(const UiRect&) {
+    ApplyObjectRects();
+}
 
 void CWinWebBrowserUI::OnVisibilityChanged(bool visible) {
     HWND hwnd = GetHostWindow();
@@ -579,7 +578,9 @@ void CWinWebBrowserUI::Refresh() {
     if (m_browser) m_browser->Refresh();
 }
 
-IWebBrowser2* CWinWebBrowserUI::GetWebBrowser2() { return m_browser.Get(); }
+IWebBrowser2* CWinWebBrowserUI::GetWebBrowser2() {
+    return m_browser.Get();
+}
 
 bool CWinWebBrowserUI::TranslateAccelerator(MSG* msg) {
     if (!msg || !m_object || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return false;

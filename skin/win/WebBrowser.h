@@ -30,8 +30,8 @@ public:
     virtual void NavigateComplete2(IDispatch* /*pDisp*/, VARIANT* /*url*/, const CDuiString& /*controlName*/) {}
     virtual void NavigateError(IDispatch* /*pDisp*/, VARIANT* /*url*/, VARIANT* /*frame*/, VARIANT* /*statusCode*/,
                                VARIANT_BOOL* /*cancel*/) {}
-    virtual void NewWindow3(IDispatch** /*ppDisp*/, VARIANT_BOOL* /*cancel*/, DWORD /*flags*/,
-                            BSTR /*urlContext*/, BSTR /*url*/) {}
+    virtual void NewWindow3(IDispatch** /*ppDisp*/, VARIANT_BOOL* /*cancel*/, DWORD /*flags*/, BSTR /*urlContext*/,
+                            BSTR /*url*/) {}
     virtual void CommandStateChange(long /*command*/, VARIANT_BOOL /*enable*/) {}
     virtual void DocumentComplete(IDispatch* /*pDisp*/, VARIANT* /*url*/) {}
 };

@@ -7,8 +7,7 @@
 #include "skin/win/WebBrowser.h"
 
 bool IsCaptionDragClass(const wchar_t* cls) {
-    return cls && _wcsicmp(cls, L"ButtonUI") != 0 && _wcsicmp(cls, L"OptionUI") != 0 &&
-           _wcsicmp(cls, L"TextUI") != 0;
+    return cls && _wcsicmp(cls, L"ButtonUI") != 0 && _wcsicmp(cls, L"OptionUI") != 0 && _wcsicmp(cls, L"TextUI") != 0;
 }
 
 LRESULT SizeBoxHitTest(int x, int y, int w, int h, const UiRect& box) {
@@ -49,21 +48,41 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     LRESULT lRes = 0;
     bool bHandled = true;
     switch (uMsg) {
-    case WM_CREATE: lRes = OnCreate(uMsg, wParam, lParam, bHandled); break;
-    case WM_CLOSE: lRes = OnClose(uMsg, wParam, lParam, bHandled); break;
-    case WM_DESTROY: lRes = OnDestroy(uMsg, wParam, lParam, bHandled); break;
+    case WM_CREATE:
+        lRes = OnCreate(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_CLOSE:
+        lRes = OnClose(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_DESTROY:
+        lRes = OnDestroy(uMsg, wParam, lParam, bHandled);
+        break;
     case WM_NCACTIVATE:
         // No frame to draw; only a minimized window keeps the default behaviour.
         if (::IsIconic(m_hWnd)) bHandled = false;
         else lRes = TRUE;
         break;
-    case WM_NCCALCSIZE: lRes = 0; break;  // the whole window rectangle is client area
-    case WM_NCPAINT: lRes = 0; break;
-    case WM_NCHITTEST: lRes = OnNcHitTest(uMsg, wParam, lParam, bHandled); break;
-    case WM_GETMINMAXINFO: lRes = OnGetMinMaxInfo(uMsg, wParam, lParam, bHandled); break;
-    case WM_SIZE: lRes = OnSize(uMsg, wParam, lParam, bHandled); break;
-    case WM_SYSCOMMAND: lRes = OnSysCommand(uMsg, wParam, lParam, bHandled); break;
-    default: bHandled = false; break;
+    case WM_NCCALCSIZE:
+        lRes = 0;
+        break;  // the whole window rectangle is client area
+    case WM_NCPAINT:
+        lRes = 0;
+        break;
+    case WM_NCHITTEST:
+        lRes = OnNcHitTest(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_GETMINMAXINFO:
+        lRes = OnGetMinMaxInfo(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_SIZE:
+        lRes = OnSize(uMsg, wParam, lParam, bHandled);
+        break;
+    case WM_SYSCOMMAND:
+        lRes = OnSysCommand(uMsg, wParam, lParam, bHandled);
+        break;
+    default:
+        bHandled = false;
+        break;
     }
     if (bHandled) return lRes;
     if (m_PaintManager.MessageHandler(uMsg, wParam, lParam, lRes)) return lRes;
@@ -177,8 +196,7 @@ LRESULT WindowImplBase::OnSize(UINT, WPARAM, LPARAM, bool& bHandled) {
     if (!::IsIconic(m_hWnd) && (corner.cx != 0 || corner.cy != 0)) {
         RECT rc = {};
         ::GetWindowRect(m_hWnd, &rc);
-        HRGN rgn = ::CreateRoundRectRgn(0, 0, rc.right - rc.left + 1, rc.bottom - rc.top + 1,
-                                        corner.cx, corner.cy);
+        HRGN rgn = ::CreateRoundRectRgn(0, 0, rc.right - rc.left + 1, rc.bottom - rc.top + 1, corner.cx, corner.cy);
         ::SetWindowRgn(m_hWnd, rgn, TRUE);  // the window owns the region from here on
     }
     bHandled = false;
@@ -195,4 +213,3 @@ LRESULT WindowImplBase::OnSysCommand(UINT, WPARAM wParam, LPARAM, bool& bHandled
     bHandled = false;
     return 0;
 }
-

@@ -16,13 +16,13 @@ struct CreateContext {
 
 }  // namespace
 
-HWND CWindowWnd::Create(HWND hwndParent, LPCWSTR pstrName, DWORD dwStyle, DWORD dwExStyle, int x,
-                        int y, int cx, int cy, HMENU hMenu, bool* attached) {
+HWND CWindowWnd::Create(HWND hwndParent, LPCWSTR pstrName, DWORD dwStyle, DWORD dwExStyle, int x, int y, int cx, int cy,
+                        HMENU hMenu, bool* attached) {
     if (attached) *attached = false;
     if (!RegisterWindowClass()) return nullptr;
     CreateContext context = {this, false};
-    HWND hwnd = ::CreateWindowExW(dwExStyle, GetWindowClassName(), pstrName, dwStyle, x, y, cx, cy, hwndParent,
-                                  hMenu, CPaintManagerUI::GetInstance(), &context);
+    HWND hwnd = ::CreateWindowExW(dwExStyle, GetWindowClassName(), pstrName, dwStyle, x, y, cx, cy, hwndParent, hMenu,
+                                  CPaintManagerUI::GetInstance(), &context);
     if (attached) *attached = context.attached;
     // Touch no member when it failed after attaching: the object may be gone.
     if (hwnd) m_hWnd = hwnd;
@@ -109,12 +109,12 @@ void CWindowWnd::CenterWindow() {
 
 void CWindowWnd::SetIcon(UINT nRes) {
     HINSTANCE module = CPaintManagerUI::GetInstance();
-    HICON big = static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(nRes), IMAGE_ICON,
-                                                ::GetSystemMetrics(SM_CXICON),
-                                                ::GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-    HICON small = static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(nRes), IMAGE_ICON,
-                                                  ::GetSystemMetrics(SM_CXSMICON),
-                                                  ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    HICON big =
+        static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(nRes), IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
+                                        ::GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    HICON small =
+        static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(nRes), IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                        ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     if (big) ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     if (small) ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }
@@ -130,7 +130,9 @@ void CWindowWnd::ResizeClient(int cx, int cy) {
     const int64_t frameY = (int64_t{window.bottom} - window.top) - client.bottom;
     if (cx == -1) cx = client.right;
     if (cy == -1) cy = client.bottom;
-    auto fit = [](int64_t v) { return static_cast<int>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX)); };
+    auto fit = [](int64_t v) {
+        return static_cast<int>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
+    };
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, fit(cx + frameX), fit(cy + frameY),
                    SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }

@@ -20,9 +20,9 @@ public:
     // object. A failure after that means the window came and went, and its final
     // message has run (so an object that deletes itself there is gone); a failure
     // before it leaves the object untouched and still the caller's to delete.
-    HWND Create(HWND hwndParent, LPCWSTR pstrName, DWORD dwStyle, DWORD dwExStyle,
-                int x = CW_USEDEFAULT, int y = CW_USEDEFAULT, int cx = CW_USEDEFAULT,
-                int cy = CW_USEDEFAULT, HMENU hMenu = nullptr, bool* attached = nullptr);
+    HWND Create(HWND hwndParent, LPCWSTR pstrName, DWORD dwStyle, DWORD dwExStyle, int x = CW_USEDEFAULT,
+                int y = CW_USEDEFAULT, int cx = CW_USEDEFAULT, int cy = CW_USEDEFAULT, HMENU hMenu = nullptr,
+                bool* attached = nullptr);
 
     void ShowWindow(bool bShow = true, bool bTakeFocus = true);
     // Posts WM_CLOSE with nRet as wParam when the window still exists.
