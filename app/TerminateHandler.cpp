@@ -11,8 +11,9 @@
 
 #if defined(__GLIBCXX__) || defined(__GNUC__)
 namespace __gnu_cxx {
-void __verbose_terminate_handler();
-void __verbose_terminate_handler() {
+// The library's own name for its default handler: defining it is the point.
+void __verbose_terminate_handler();   // NOLINT(bugprone-reserved-identifier)
+void __verbose_terminate_handler() {  // NOLINT(bugprone-reserved-identifier)
     EndProcessSilently();
 }
 }  // namespace __gnu_cxx

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Brand.h"
+#include "skin/core/UiChars.h"
 
 GameClickAction GameClickFor(const CDuiString& name) {
     struct Entry {
@@ -36,7 +37,7 @@ size_t FillTrayTip(const CDuiString& name, wchar_t* tip, size_t capacity) {
     size_t n = std::min(name.size(), capacity - 1);
     if (n < name.size() && n > 0) {
         // Cut inside a character that takes two UTF-16 units: leave the half out.
-        const uint32_t last = static_cast<uint32_t>(name[n - 1]);
+        const uint32_t last = UiCharCode(name[n - 1]);
         if (last >= 0xD800 && last <= 0xDBFF) --n;
     }
     std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(n), tip);

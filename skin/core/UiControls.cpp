@@ -390,12 +390,13 @@ void CContainerUI::ForEach(void (*fn)(CControlUI*, void*), void* ctx) {
 }
 
 void CVerticalLayoutUI::SetPos(const UiRect& rc) {
-    CControlUI::SetPos(rc);
+    // Its own rectangle only: the stacking below, not the container's, places the children.
+    CControlUI::SetPos(rc);  // NOLINT(bugprone-parent-virtual-call)
     StackChildren(m_rcItem, true);
 }
 
 void CHorizontalLayoutUI::SetPos(const UiRect& rc) {
-    CControlUI::SetPos(rc);
+    CControlUI::SetPos(rc);  // NOLINT(bugprone-parent-virtual-call): as the vertical layout
     StackChildren(m_rcItem, false);
 }
 

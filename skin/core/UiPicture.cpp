@@ -97,7 +97,7 @@ void PrepareMixedBlock(const uint8_t* src, uint32_t* dst, int32_t x, int32_t end
                        RowRunBuilder& builder) {
     uint32_t all = 0xFFFFFFFFu, any = 0;
     for (int32_t i = x; i < end; ++i) {
-        const uint32_t p = PreparePixel<kMasked>(src + 4 * i, mask, row);
+        const uint32_t p = PreparePixel<kMasked>(src + 4 * static_cast<ptrdiff_t>(i), mask, row);
         dst[i] = p;
         all &= p;
         any |= p;
@@ -155,7 +155,8 @@ void PrepareRow(const uint8_t* src, uint32_t* dst, int32_t width, uint32_t mask,
     for (int32_t x = 0; x < width; x += kRunBlock) {
         const int32_t end = std::min(x + kRunBlock, width);
         const bool whole = end - x == kRunBlock;
-        if (!whole || !PrepareUniformBlock<kMasked>(src + 4 * x, dst + x, end, mask, row, builder))
+        if (!whole ||
+            !PrepareUniformBlock<kMasked>(src + 4 * static_cast<ptrdiff_t>(x), dst + x, end, mask, row, builder))
             PrepareMixedBlock<kMasked>(src, dst, x, end, mask, row, builder);
     }
     builder.Finish();

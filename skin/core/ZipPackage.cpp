@@ -24,7 +24,7 @@ constexpr uint16_t kFlagEncrypted = 0x0001;
 // distance code) yields at most 258 bytes, so no stream of n bytes inflates to more
 // than n * 1032 bytes. A recorded size beyond that is a lie we can refuse before
 // allocating anything.
-constexpr uint64_t kMaxDeflateRatio = 8 / 2 * 258;
+constexpr uint64_t kMaxDeflateRatio = uint64_t{8} / 2 * 258;
 
 uint16_t Get16(const uint8_t* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
@@ -88,77 +88,97 @@ void CZipPackage::Close() {
     m_index.clear();
 }
 
+namespace {
+
+// What the end record says of the central directory.
+struct EndRecord {
+    uint16_t entryCount = 0;
+    uint32_t directorySize = 0;
+    uint32_t directoryOffset = 0;
+};
+
+// Whether the end record at `pos` holds together. One that does not may be comment
+// bytes that happen to look like a signature, so the search goes on further back.
+// These checks are cheap: a tail full of false signatures costs little. 0xFFFF and
+// 0xFFFFFFFF point to Zip64 records, which the skin never needs; spanned archives
+// are not read either.
+bool ReadEndRecord(const uint8_t* data, uint64_t total, uint64_t pos, EndRecord& record) {
+    const uint8_t* end = data + pos;
+    if (Get32(end) != kEndRecordSig) return false;
+    const uint64_t commentLength = Get16(end + 20);
+    if (pos + kEndRecordSize + commentLength > total) return false;  // a truncated comment
+    const uint16_t disk = Get16(end + 4);
+    const uint16_t directoryDisk = Get16(end + 6);
+    const uint16_t entriesOnDisk = Get16(end + 8);
+    record.entryCount = Get16(end + 10);
+    record.directorySize = Get32(end + 12);
+    record.directoryOffset = Get32(end + 16);
+    if (record.entryCount == 0xFFFF || record.directorySize == 0xFFFFFFFFu || record.directoryOffset == 0xFFFFFFFFu)
+        return false;
+    if (disk != 0 || directoryDisk != 0 || entriesOnDisk != record.entryCount) return false;
+    if (static_cast<uint64_t>(record.directoryOffset) + record.directorySize > pos) return false;
+    // Each entry takes at least a fixed header, which bounds the count before
+    // anything is allocated.
+    if (static_cast<uint64_t>(record.entryCount) * kCentralHeaderSize > record.directorySize) return false;
+    return record.entryCount == 0 || Get32(data + record.directoryOffset) == kCentralHeaderSig;
+}
+
+}  // namespace
+
 bool CZipPackage::ParseDirectory(const uint8_t* data, size_t size) {
     // All offset arithmetic is done in 64 bits: the sum of two 32-bit archive fields
     // cannot wrap there, whatever the width of size_t.
     const uint64_t total = size;
     if (total < kEndRecordSize) return false;
-
     const uint64_t lowest = total > kEndRecordSearch ? total - kEndRecordSearch : 0;
     for (uint64_t pos = total - kEndRecordSize + 1; pos-- > lowest;) {
-        const uint8_t* end = data + pos;
-        if (Get32(end) != kEndRecordSig) continue;
-        const uint64_t commentLength = Get16(end + 20);
-        if (pos + kEndRecordSize + commentLength > total) continue;  // a truncated comment
-
-        const uint16_t disk = Get16(end + 4);
-        const uint16_t directoryDisk = Get16(end + 6);
-        const uint16_t entriesOnDisk = Get16(end + 8);
-        const uint16_t entryCount = Get16(end + 10);
-        const uint32_t directorySize = Get32(end + 12);
-        const uint32_t directoryOffset = Get32(end + 16);
-        // A record that does not hold together may be comment bytes that happen to look
-        // like a signature, so the search goes on further back. These checks are cheap:
-        // a tail full of false signatures costs little. 0xFFFF and 0xFFFFFFFF point to
-        // Zip64 records, which the skin never needs; spanned archives are not read either.
-        if (entryCount == 0xFFFF || directorySize == 0xFFFFFFFFu || directoryOffset == 0xFFFFFFFFu) {
-            continue;
-        }
-        if (disk != 0 || directoryDisk != 0 || entriesOnDisk != entryCount) continue;
-        if (static_cast<uint64_t>(directoryOffset) + directorySize > pos) continue;
-        // Each entry takes at least a fixed header, which bounds the count before
-        // anything is allocated.
-        if (static_cast<uint64_t>(entryCount) * kCentralHeaderSize > directorySize) continue;
-        if (entryCount != 0 && Get32(data + directoryOffset) != kCentralHeaderSig) continue;
-
+        EndRecord record;
+        if (!ReadEndRecord(data, total, pos, record)) continue;
         // From here on this record is the one; a directory that does not parse fails
         // the archive rather than sending the search on (which could cost a full parse
         // per false signature).
-        m_directoryOffset = directoryOffset;
-        m_entries.reserve(entryCount);
-        const uint64_t directoryEnd = static_cast<uint64_t>(directoryOffset) + directorySize;
-        uint64_t at = directoryOffset;
-        for (uint32_t i = 0; i < entryCount; ++i) {
-            if (at + kCentralHeaderSize > directoryEnd) return false;
-            const uint8_t* h = data + at;
-            if (Get32(h) != kCentralHeaderSig) return false;
-            Entry e;
-            e.flags = Get16(h + 8);
-            e.method = Get16(h + 10);
-            e.crc = Get32(h + 16);
-            e.compressedSize = Get32(h + 20);
-            e.size = Get32(h + 24);
-            const uint64_t nameLength = Get16(h + 28);
-            const uint64_t extraLength = Get16(h + 30);
-            const uint64_t commentLen = Get16(h + 32);
-            const uint16_t startDisk = Get16(h + 34);
-            e.localOffset = Get32(h + 42);
-            if (e.compressedSize == 0xFFFFFFFFu || e.size == 0xFFFFFFFFu || e.localOffset == 0xFFFFFFFFu ||
-                startDisk != 0) {
-                return false;
-            }
-            const uint64_t recordEnd = at + kCentralHeaderSize + nameLength + extraLength + commentLen;
-            if (recordEnd > directoryEnd) return false;
-            // A local header that cannot fit before the directory marks a broken archive.
-            if (static_cast<uint64_t>(e.localOffset) + kLocalHeaderSize > m_directoryOffset) return false;
-            e.name.assign(reinterpret_cast<const char*>(h + kCentralHeaderSize), static_cast<size_t>(nameLength));
-            m_index.emplace(MakeKey(e.name), m_entries.size());
-            m_entries.push_back(std::move(e));
-            at = recordEnd;
-        }
-        return true;
+        return ReadDirectory(data, record.directoryOffset, record.directorySize, record.entryCount);
     }
     return false;
+}
+
+bool CZipPackage::ReadDirectory(const uint8_t* data, uint32_t offset, uint32_t size, uint16_t entryCount) {
+    m_directoryOffset = offset;
+    m_entries.reserve(entryCount);
+    const uint64_t directoryEnd = static_cast<uint64_t>(offset) + size;
+    uint64_t at = offset;
+    for (uint32_t i = 0; i < entryCount; ++i) {
+        if (!ReadCentralHeader(data, directoryEnd, at)) return false;
+    }
+    return true;
+}
+
+bool CZipPackage::ReadCentralHeader(const uint8_t* data, uint64_t directoryEnd, uint64_t& at) {
+    if (at + kCentralHeaderSize > directoryEnd) return false;
+    const uint8_t* h = data + at;
+    if (Get32(h) != kCentralHeaderSig) return false;
+    Entry e;
+    e.flags = Get16(h + 8);
+    e.method = Get16(h + 10);
+    e.crc = Get32(h + 16);
+    e.compressedSize = Get32(h + 20);
+    e.size = Get32(h + 24);
+    const uint64_t nameLength = Get16(h + 28);
+    const uint64_t extraLength = Get16(h + 30);
+    const uint64_t commentLength = Get16(h + 32);
+    const uint16_t startDisk = Get16(h + 34);
+    e.localOffset = Get32(h + 42);
+    if (e.compressedSize == 0xFFFFFFFFu || e.size == 0xFFFFFFFFu || e.localOffset == 0xFFFFFFFFu || startDisk != 0)
+        return false;
+    const uint64_t recordEnd = at + kCentralHeaderSize + nameLength + extraLength + commentLength;
+    if (recordEnd > directoryEnd) return false;
+    // A local header that cannot fit before the directory marks a broken archive.
+    if (static_cast<uint64_t>(e.localOffset) + kLocalHeaderSize > m_directoryOffset) return false;
+    e.name.assign(reinterpret_cast<const char*>(h + kCentralHeaderSize), static_cast<size_t>(nameLength));
+    m_index.emplace(MakeKey(e.name), m_entries.size());
+    m_entries.push_back(std::move(e));
+    at = recordEnd;
+    return true;
 }
 
 bool CZipPackage::Find(const std::string& name, size_t* index) const {

@@ -14,9 +14,9 @@
 #include <vector>
 
 // Largest layout file the windows accept.
-constexpr size_t kMaxLayoutBytes = 4u * 1024u * 1024u;
+constexpr size_t kMaxLayoutBytes = size_t{4} * 1024 * 1024;
 // Largest picture the windows decode from the package.
-constexpr size_t kMaxPictureBytes = 64u * 1024u * 1024u;
+constexpr size_t kMaxPictureBytes = size_t{64} * 1024 * 1024;
 
 class CZipPackage {
 public:
@@ -68,6 +68,10 @@ private:
     };
 
     bool ParseDirectory(const uint8_t* data, size_t size);
+    // The directory's entries, as the end record places and counts them.
+    bool ReadDirectory(const uint8_t* data, uint32_t offset, uint32_t size, uint16_t entryCount);
+    // One entry's header at `at`, moving `at` past it; false for a broken one.
+    bool ReadCentralHeader(const uint8_t* data, uint64_t directoryEnd, uint64_t& at);
     bool Inflate(const Entry& entry, const uint8_t* src, std::vector<uint8_t>& out) const;
 
     const uint8_t* m_data = nullptr;

@@ -20,6 +20,7 @@ public:
     ~ComPtr() { Reset(); }
 
     ComPtr& operator=(const ComPtr& other) {
+        if (this == &other) return *this;
         if (other.m_p) other.m_p->AddRef();
         Reset();
         m_p = other.m_p;

@@ -295,65 +295,80 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     case WM_ERASEBKGND:
         lRes = 1;
         return true;
-    case WM_PAINT: {
-        if (IsLayered()) {
-            ::ValidateRect(m_hWnd, nullptr);
-            m_core.InvalidateAll();
-            PaintNow();
-            lRes = 0;
-            return true;
-        }
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        RECT rc = {};
-        ::GetClientRect(m_hWnd, &rc);
-        m_core.SetClientSize(rc.right, rc.bottom);
-        if (EnsureSurface(rc.right, rc.bottom)) {
-            m_core.LayoutIfNeeded();
-            UiRect pending = m_core.TakeInvalidRect();
-            UiRect area{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
-            if (!pending.IsEmpty()) {
-                area.left = std::min(area.left, pending.left);
-                area.top = std::min(area.top, pending.top);
-                area.right = std::max(area.right, pending.right);
-                area.bottom = std::max(area.bottom, pending.bottom);
-            }
-            Render(area);
-            ::BitBlt(dc, area.left, area.top, area.Width(), area.Height(), m_surface.DC(), area.left, area.top,
-                     SRCCOPY);
-        }
-        ::EndPaint(m_hWnd, &ps);
+    case WM_PAINT:
+        OnPaint();
         lRes = 0;
         return true;
-    }
     case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) {
-            m_core.SetClientSize(LOWORD(lParam), HIWORD(lParam));
-            if (IsLayered()) {
-                m_core.InvalidateAll();
-                PaintNow();
-            }
-        }
+        if (wParam != SIZE_MINIMIZED) OnClientSize(LOWORD(lParam), HIWORD(lParam));
         return false;
-    case WM_MOUSEMOVE: {
+    case WM_SETCURSOR:
+        return LOWORD(lParam) == HTCLIENT && OnSetCursor(lRes);
+    case WM_KEYDOWN:
+        return OnKeyDown(wParam, lRes);
+    default:
+        return OnPointer(uMsg, lParam, lRes);
+    }
+}
+
+void CPaintManagerUI::OnPaint() {
+    if (IsLayered()) {
+        // Layered content is handed over whole, not painted by regions.
+        ::ValidateRect(m_hWnd, nullptr);
+        m_core.InvalidateAll();
+        PaintNow();
+        return;
+    }
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    RECT rc = {};
+    ::GetClientRect(m_hWnd, &rc);
+    m_core.SetClientSize(rc.right, rc.bottom);
+    if (EnsureSurface(rc.right, rc.bottom)) {
+        m_core.LayoutIfNeeded();
+        // What the system asks for and what the core has pending, together.
+        UiRect area{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+        const UiRect pending = m_core.TakeInvalidRect();
+        if (!pending.IsEmpty()) {
+            area.left = std::min(area.left, pending.left);
+            area.top = std::min(area.top, pending.top);
+            area.right = std::max(area.right, pending.right);
+            area.bottom = std::max(area.bottom, pending.bottom);
+        }
+        Render(area);
+        ::BitBlt(dc, area.left, area.top, area.Width(), area.Height(), m_surface.DC(), area.left, area.top, SRCCOPY);
+    }
+    ::EndPaint(m_hWnd, &ps);
+}
+
+void CPaintManagerUI::OnClientSize(int width, int height) {
+    m_core.SetClientSize(width, height);
+    if (IsLayered()) {
+        m_core.InvalidateAll();
+        PaintNow();
+    }
+}
+
+bool CPaintManagerUI::OnPointer(UINT uMsg, LPARAM lParam, LRESULT& lRes) {
+    const int x = static_cast<short>(LOWORD(lParam)), y = static_cast<short>(HIWORD(lParam));
+    switch (uMsg) {
+    case WM_MOUSEMOVE:
         if (!m_trackingMouse) {
             TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, m_hWnd, 0};
             m_trackingMouse = ::TrackMouseEvent(&tme) != FALSE;
         }
-        m_core.OnMouseMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        m_core.OnMouseMove(x, y);
         return false;
-    }
     case WM_MOUSELEAVE:
         m_trackingMouse = false;
         m_core.OnMouseLeave();
         return false;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        m_core.OnButtonDown(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)),
-                            uMsg == WM_LBUTTONDBLCLK);
+        m_core.OnButtonDown(x, y, uMsg == WM_LBUTTONDBLCLK);
         if (m_core.WantsCapture()) ::SetCapture(m_hWnd);
         return false;
-    case WM_LBUTTONUP: {
+    case WM_LBUTTONUP:
         // Let go of the capture before the click runs: it may open a modal box that
         // needs the mouse.
         if (::GetCapture() == m_hWnd) {
@@ -362,38 +377,34 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
             m_releasingCapture = false;
         }
         // The click may end the window and this manager with it: nothing after it.
-        m_core.OnButtonUp(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        m_core.OnButtonUp(x, y);
         lRes = 0;
         return true;
-    }
     case WM_CAPTURECHANGED:
         if (!m_releasingCapture && reinterpret_cast<HWND>(lParam) != m_hWnd) m_core.OnCaptureLost();
-        return false;
-    case WM_SETCURSOR: {
-        if (LOWORD(lParam) != HTCLIENT) return false;
-        POINT pt;
-        ::GetCursorPos(&pt);
-        ::ScreenToClient(m_hWnd, &pt);
-        CControlUI* c = m_core.FindControlAt(pt.x, pt.y);
-        if (c && c->IsButton() && c->IsEnabled()) {
-            ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32649) /* IDC_HAND */));
-            lRes = TRUE;
-            return true;
-        }
-        return false;
-    }
-    case WM_KEYDOWN:
-        if (wParam == VK_TAB) {
-            m_core.MoveFocus(::GetKeyState(VK_SHIFT) >= 0);
-            lRes = 0;
-            return true;
-        }
-        if (m_core.OnKeyDown(static_cast<unsigned>(wParam))) {
-            lRes = 0;
-            return true;
-        }
         return false;
     default:
         return false;
     }
+}
+
+bool CPaintManagerUI::OnSetCursor(LRESULT& lRes) {
+    POINT pt;
+    ::GetCursorPos(&pt);
+    ::ScreenToClient(m_hWnd, &pt);
+    CControlUI* c = m_core.FindControlAt(pt.x, pt.y);
+    if (!c || !c->IsButton() || !c->IsEnabled()) return false;
+    ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(32649) /* IDC_HAND */));
+    lRes = TRUE;
+    return true;
+}
+
+bool CPaintManagerUI::OnKeyDown(WPARAM key, LRESULT& lRes) {
+    if (key == VK_TAB) {
+        m_core.MoveFocus(::GetKeyState(VK_SHIFT) >= 0);
+    } else if (!m_core.OnKeyDown(static_cast<unsigned>(key))) {
+        return false;
+    }
+    lRes = 0;
+    return true;
 }

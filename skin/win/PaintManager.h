@@ -123,6 +123,12 @@ public:
 
 private:
     static bool OfferToHostedPages(MSG* msg);
+    // The parts of MessageHandler, by message.
+    void OnPaint();
+    void OnClientSize(int width, int height);
+    bool OnPointer(UINT uMsg, LPARAM lParam, LRESULT& lRes);
+    bool OnSetCursor(LRESULT& lRes);
+    bool OnKeyDown(WPARAM key, LRESULT& lRes);
     static void OnCoreChange(void* ctx, const UiRect* rc);
     void Render(const UiRect& area);
     bool EnsureSurface(int width, int height);

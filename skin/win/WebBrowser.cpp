@@ -357,66 +357,71 @@ private:
 
     CWebBrowserEventHandler* Handler() const { return m_owner ? m_owner->GetWebBrowserEventHandler() : nullptr; }
 
+    // Each event the control passes on: its id, the arguments it must carry, and
+    // what passes it on (the handler gets the values, the out-flags always writable).
+    struct Route {
+        DISPID id;
+        UINT arguments;
+        void (CWinBrowserEventSink::*pass)(DISPPARAMS* params);
+    };
+
     void Dispatch(DISPID id, DISPPARAMS* params) {
+        static const Route kRoutes[] = {
+            {DISPID_BEFORENAVIGATE2, 7, &CWinBrowserEventSink::BeforeNavigate2},
+            {DISPID_NAVIGATECOMPLETE2, 2, &CWinBrowserEventSink::NavigateComplete2},
+            {DISPID_DOCUMENTCOMPLETE, 2, &CWinBrowserEventSink::DocumentComplete},
+            {DISPID_NAVIGATEERROR, 5, &CWinBrowserEventSink::NavigateError},
+            {DISPID_NEWWINDOW3, 5, &CWinBrowserEventSink::NewWindow3},
+            {DISPID_COMMANDSTATECHANGE, 2, &CWinBrowserEventSink::CommandStateChange},
+        };
         if (!m_owner || !params) return;
-        switch (id) {
-        case DISPID_BEFORENAVIGATE2: {
-            if (params->cArgs < 7) return;
-            VARIANT_BOOL spare = VARIANT_FALSE;
-            if (CWebBrowserEventHandler* h = Handler())
-                h->BeforeNavigate2(DispatchOf(EventArg(params, 0)), ValueOf(EventArg(params, 1)),
-                                   ValueOf(EventArg(params, 2)), ValueOf(EventArg(params, 3)),
-                                   ValueOf(EventArg(params, 4)), ValueOf(EventArg(params, 5)),
-                                   BoolRefOf(EventArg(params, 6), &spare));
-            break;
+        for (const Route& r : kRoutes) {
+            if (r.id != id) continue;
+            if (params->cArgs >= r.arguments) (this->*r.pass)(params);
+            return;
         }
-        case DISPID_NAVIGATECOMPLETE2: {
-            if (params->cArgs < 2) return;
-            IDispatch* page = DispatchOf(EventArg(params, 0));
-            m_owner->InstallUIHandler(page);
-            if (!m_owner) return;
-            // Copy the name: the handler may delete the control that owns it.
-            CDuiString name = m_owner->GetName();
-            if (CWebBrowserEventHandler* h = Handler()) h->NavigateComplete2(page, ValueOf(EventArg(params, 1)), name);
-            break;
-        }
-        case DISPID_DOCUMENTCOMPLETE: {
-            if (params->cArgs < 2) return;
-            m_owner->StyleTopDocumentBody();
-            if (!m_owner) return;
-            if (CWebBrowserEventHandler* h = Handler())
-                h->DocumentComplete(DispatchOf(EventArg(params, 0)), ValueOf(EventArg(params, 1)));
-            break;
-        }
-        case DISPID_NAVIGATEERROR: {
-            if (params->cArgs < 5) return;
-            VARIANT_BOOL spare = VARIANT_FALSE;
-            if (CWebBrowserEventHandler* h = Handler())
-                h->NavigateError(DispatchOf(EventArg(params, 0)), ValueOf(EventArg(params, 1)),
-                                 ValueOf(EventArg(params, 2)), ValueOf(EventArg(params, 3)),
-                                 BoolRefOf(EventArg(params, 4), &spare));
-            break;
-        }
-        case DISPID_NEWWINDOW3: {
-            if (params->cArgs < 5) return;
-            VARIANT* first = EventArg(params, 0);
-            IDispatch** ppDisp = (first && V_VT(first) == (VT_BYREF | VT_DISPATCH)) ? V_DISPATCHREF(first) : nullptr;
-            VARIANT_BOOL spare = VARIANT_FALSE;
-            if (CWebBrowserEventHandler* h = Handler())
-                h->NewWindow3(ppDisp, BoolRefOf(EventArg(params, 1), &spare),
-                              static_cast<DWORD>(LongOf(EventArg(params, 2))), BstrOf(EventArg(params, 3)),
-                              BstrOf(EventArg(params, 4)));
-            break;
-        }
-        case DISPID_COMMANDSTATECHANGE: {
-            if (params->cArgs < 2) return;
-            if (CWebBrowserEventHandler* h = Handler())
-                h->CommandStateChange(LongOf(EventArg(params, 0)), BoolOf(EventArg(params, 1)));
-            break;
-        }
-        default:
-            break;
-        }
+    }
+
+    void BeforeNavigate2(DISPPARAMS* params) {
+        VARIANT_BOOL spare = VARIANT_FALSE;
+        if (CWebBrowserEventHandler* h = Handler())
+            h->BeforeNavigate2(DispatchOf(EventArg(params, 0)), ValueOf(EventArg(params, 1)),
+                               ValueOf(EventArg(params, 2)), ValueOf(EventArg(params, 3)), ValueOf(EventArg(params, 4)),
+                               ValueOf(EventArg(params, 5)), BoolRefOf(EventArg(params, 6), &spare));
+    }
+    void NavigateComplete2(DISPPARAMS* params) {
+        IDispatch* page = DispatchOf(EventArg(params, 0));
+        m_owner->InstallUIHandler(page);
+        if (!m_owner) return;
+        // Copy the name: the handler may delete the control that owns it.
+        CDuiString name = m_owner->GetName();
+        if (CWebBrowserEventHandler* h = Handler()) h->NavigateComplete2(page, ValueOf(EventArg(params, 1)), name);
+    }
+    void DocumentComplete(DISPPARAMS* params) {
+        m_owner->StyleTopDocumentBody();
+        if (!m_owner) return;
+        if (CWebBrowserEventHandler* h = Handler())
+            h->DocumentComplete(DispatchOf(EventArg(params, 0)), ValueOf(EventArg(params, 1)));
+    }
+    void NavigateError(DISPPARAMS* params) {
+        VARIANT_BOOL spare = VARIANT_FALSE;
+        if (CWebBrowserEventHandler* h = Handler())
+            h->NavigateError(DispatchOf(EventArg(params, 0)), ValueOf(EventArg(params, 1)),
+                             ValueOf(EventArg(params, 2)), ValueOf(EventArg(params, 3)),
+                             BoolRefOf(EventArg(params, 4), &spare));
+    }
+    void NewWindow3(DISPPARAMS* params) {
+        VARIANT* first = EventArg(params, 0);
+        IDispatch** ppDisp = (first && V_VT(first) == (VT_BYREF | VT_DISPATCH)) ? V_DISPATCHREF(first) : nullptr;
+        VARIANT_BOOL spare = VARIANT_FALSE;
+        if (CWebBrowserEventHandler* h = Handler())
+            h->NewWindow3(ppDisp, BoolRefOf(EventArg(params, 1), &spare),
+                          static_cast<DWORD>(LongOf(EventArg(params, 2))), BstrOf(EventArg(params, 3)),
+                          BstrOf(EventArg(params, 4)));
+    }
+    void CommandStateChange(DISPPARAMS* params) {
+        if (CWebBrowserEventHandler* h = Handler())
+            h->CommandStateChange(LongOf(EventArg(params, 0)), BoolOf(EventArg(params, 1)));
     }
 
     ULONG m_refs = 1;
@@ -444,19 +449,43 @@ bool CWinWebBrowserUI::DoCreateControl() {
     HWND owner = GetOwnerWindow();
     if (!owner) return false;
     m_ownerWindow = owner;
+    if (!CreateObject()) return false;
+    AttachSite();
+    RECT rc = ToRect(GetPos());
+    HRESULT hr = m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, m_site, 0, owner, &rc);
+    if (SUCCEEDED(hr)) hr = m_object.As(m_browser);
+    if (FAILED(hr) || !m_browser) {
+        ReleaseControl();
+        return false;
+    }
+    ApplyObjectRects();
+    if (!IsVisible()) OnVisibilityChanged(false);
 
+    if (IsAutoNavigation() && !GetHomePage().IsEmpty()) {
+        Navigate2(L"about:blank");
+        Navigate2(GetHomePage().c_str());
+    }
+    // Events are connected only now, after the first navigations were requested.
+    ConnectEvents();
+    // The page's own shortcuts: keys for our window's chain reach us through its manager.
+    m_keyManager = CPaintManagerUI::FromWindow(m_ownerWindow);
+    if (m_keyManager) m_keyManager->AddTranslateAccelerator(this);
+    return true;
+}
+
+bool CWinWebBrowserUI::CreateObject() {
     CLSID clsid;
     const wchar_t* text = m_clsid.c_str();
     HRESULT hr = (text[0] == L'{') ? CLSIDFromString(text, &clsid) : CLSIDFromProgID(text, &clsid);
     if (FAILED(hr)) return false;
-
     hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IOleObject,
                           m_object.PutVoid());
-    if (FAILED(hr) || !m_object) {
-        m_object.Reset();
-        return false;
-    }
+    if (SUCCEEDED(hr) && m_object) return true;
+    m_object.Reset();
+    return false;
+}
 
+void CWinWebBrowserUI::AttachSite() {
     m_site = new CWinBrowserSite(this);
     // The OLE protocol: some objects want their site before they are initialised
     // (the web browser says so in its misc status), others after.
@@ -471,36 +500,19 @@ bool CWinWebBrowserUI::DoCreateControl() {
         if (persist) persist->InitNew();
         m_object->SetClientSite(m_site);
     }
+}
 
-    RECT rc = ToRect(GetPos());
-    hr = m_object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, m_site, 0, owner, &rc);
-    if (SUCCEEDED(hr)) hr = m_object.As(m_browser);
-    if (FAILED(hr) || !m_browser) {
-        ReleaseControl();
-        return false;
-    }
-    ApplyObjectRects();
-    if (!IsVisible()) OnVisibilityChanged(false);
-
-    if (IsAutoNavigation() && !GetHomePage().IsEmpty()) {
-        Navigate2(L"about:blank");
-        Navigate2(GetHomePage().c_str());
-    }
-
-    // Events are connected only now, after the first navigations were requested.
+void CWinWebBrowserUI::ConnectEvents() {
     ComPtr<IConnectionPointContainer> container;
-    if (SUCCEEDED(m_object.As(container)) &&
-        SUCCEEDED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, m_eventPoint.Put())) && m_eventPoint) {
-        m_sink = new CWinBrowserEventSink(this);
-        if (FAILED(m_eventPoint->Advise(m_sink, &m_eventCookie))) {
-            m_eventCookie = 0;
-            m_eventPoint.Reset();
-        }
+    if (FAILED(m_object.As(container)) ||
+        FAILED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, m_eventPoint.Put())) || !m_eventPoint) {
+        return;
     }
-    // The page's own shortcuts: keys for our window's chain reach us through its manager.
-    m_keyManager = CPaintManagerUI::FromWindow(m_ownerWindow);
-    if (m_keyManager) m_keyManager->AddTranslateAccelerator(this);
-    return true;
+    m_sink = new CWinBrowserEventSink(this);
+    if (FAILED(m_eventPoint->Advise(m_sink, &m_eventCookie))) {
+        m_eventCookie = 0;
+        m_eventPoint.Reset();
+    }
 }
 
 void CWinWebBrowserUI::ReleaseControl() {

@@ -68,6 +68,10 @@ private:
     friend class CWinBrowserEventSink;
 
     HWND GetOwnerWindow() const;
+    // The steps of DoCreateControl.
+    bool CreateObject();
+    void AttachSite();
+    void ConnectEvents();
     void ApplyObjectRects();
     void ReleaseControl();
     void InstallUIHandler(IDispatch* pDisp);

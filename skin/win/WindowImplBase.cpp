@@ -62,10 +62,8 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
         if (::IsIconic(m_hWnd)) bHandled = false;
         else lRes = TRUE;
         break;
-    case WM_NCCALCSIZE:
-        lRes = 0;
-        break;  // the whole window rectangle is client area
-    case WM_NCPAINT:
+    case WM_NCCALCSIZE:  // the whole window rectangle is client area
+    case WM_NCPAINT:     // and there is no frame to paint
         lRes = 0;
         break;
     case WM_NCHITTEST:
