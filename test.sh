@@ -1,31 +1,35 @@
 #!/usr/bin/env bash
-# Builds all presets and runs every test: native unit tests (also under the address
-# and undefined-behaviour sanitizers), the product file check of the 32-bit exe, the
-# bounded fuzz runs, the unit tests as a Windows program under wine64, and the
-# end-to-end tests that drive the real client under wine64.
+# Builds all presets and runs every test: the native unit tests (also under the
+# address and undefined-behaviour sanitizers) and the product file check of the
+# 32-bit exe (CTest), the bounded fuzz runs, the reference renders, the format and
+# lint checks of the product code, the smoke runs of the real 32-bit exe in an
+# emulated 32-bit system, and, under wine64, the unit tests as a Windows program,
+# the Windows-side unit tests and the end-to-end tests that drive the real client
+# (CTest again).
 # Ends with "N passed, N failed, N skipped, N disabled"; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")"
 # The caller's test settings must not change what runs: a stray GTEST_FILTER would
 # make a suite report green on one test, sanitizer options would change what fails.
 unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
-while read -r var; do unset "$var"; done < <(compgen -e | grep '^GTEST_')
+while read -r var; do unset "$var"; done < <(compgen -e | grep -E '^(GTEST_|CTEST_)')
 ROOT=$PWD
 BUILD=$ROOT/build
 RESULTS=$BUILD/test-results
+LOGS=$BUILD/logs
 
 bash tools/setup.sh || { echo "setup failed"; exit 1; }
 
+mkdir -p "$LOGS"
 for preset in native win64 win32 asan fuzz; do
   echo "== build $preset"
-  if ! { cmake --preset "$preset" >"$BUILD-$preset-configure.log" 2>&1 || { cat "$BUILD-$preset-configure.log"; false; }; } ||
+  if ! { cmake --preset "$preset" >"$LOGS/configure-$preset.log" 2>&1 || { cat "$LOGS/configure-$preset.log"; false; }; } ||
      ! cmake --build --preset "$preset"; then
     echo "build of $preset failed"
     echo "0 passed, 1 failed, 0 skipped, 0 disabled"
     exit 1
   fi
 done
-rm -f "$BUILD"-*-configure.log
 
 rm -rf "$RESULTS"
 mkdir -p "$RESULTS"
@@ -34,93 +38,92 @@ FAILED=0
 SKIPPED=0
 DISABLED=0
 
-# Runs one GoogleTest program and adds its counts; a crash or a missing report
-# counts as a failure.
-run_gtest() {
-  local name=$1
-  shift
-  echo "== $name"
-  local xml="$RESULTS/$name.xml"
-  (cd "$RESULTS" && timeout 1200 "$@" --gtest_output="xml:$name.xml")
+# Runs one CTest preset and adds its counts, read from CTest's line for each test
+# ("Passed", "***Skipped", "***Not Run (Disabled)", anything else a failure). A run
+# that ends badly with no failing test (no test found, a listing that failed)
+# counts as one failure.
+run_ctest() {
+  local preset=$1
+  echo "== ctest $preset"
+  local log="$RESULTS/ctest-$preset.log"
+  ctest --preset "$preset" --timeout 1200 >"$log" 2>&1
   local rc=$?
-  local tests=0 failures=0 errors=0 disabled=0 skipped=0
-  if [ -f "$xml" ]; then
-    local head
-    head=$(grep -m1 -o '<testsuites [^>]*>' "$xml")
-    tests=$(echo "$head" | sed -n 's/.* tests="\([0-9]*\)".*/\1/p')
-    failures=$(echo "$head" | sed -n 's/.* failures="\([0-9]*\)".*/\1/p')
-    errors=$(echo "$head" | sed -n 's/.* errors="\([0-9]*\)".*/\1/p')
-    disabled=$(echo "$head" | sed -n 's/.* disabled="\([0-9]*\)".*/\1/p')
-    skipped=$(grep -c '<skipped' "$xml")
+  local lines passed skipped disabled failed
+  lines=$(grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$log")
+  passed=$(grep -cE ' Passed +[0-9.]+ sec$' <<<"$lines")
+  skipped=$(grep -cE '\*\*\*Skipped ' <<<"$lines")
+  disabled=$(grep -cE '\*\*\*Not Run \(Disabled\)' <<<"$lines")
+  failed=$(( $(grep -c . <<<"$lines") - passed - skipped - disabled ))
+  if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then
+    echo "ctest $preset: exited with $rc without a failing test (no test found or a listing failed)"
+    failed=1
   fi
-  local bad=$(( ${failures:-0} + ${errors:-0} ))
-  local good=$(( ${tests:-0} - bad - ${disabled:-0} - ${skipped:-0} ))
-  if [ "$rc" -ne 0 ] && [ "$bad" -eq 0 ]; then
-    echo "$name: exited with $rc without a failing test (crash or time-out)"
-    bad=1
-  fi
-  if [ ! -f "$xml" ] || [ "${tests:-0}" -eq 0 ]; then
-    echo "$name: ran no test"
-    bad=$(( bad > 0 ? bad : 1 ))
-  fi
-  PASSED=$(( PASSED + (good > 0 ? good : 0) ))
-  FAILED=$(( FAILED + bad ))
-  SKIPPED=$(( SKIPPED + ${skipped:-0} ))
-  DISABLED=$(( DISABLED + ${disabled:-0} ))
+  grep -A200 -E '^The following tests (FAILED|did not run)' "$log"
+  grep -E '^(CMake Error|  Error running test executable)' -A4 "$log" | head -20
+  echo "ctest $preset: $passed passed, $failed failed, $skipped skipped, $disabled disabled (log: $log)"
+  PASSED=$((PASSED + passed))
+  FAILED=$((FAILED + failed))
+  SKIPPED=$((SKIPPED + skipped))
+  DISABLED=$((DISABLED + disabled))
 }
 
-run_gtest native-unit "$BUILD/native/tests/unit_tests"
-ORVANTA_PRODUCT_EXE="$BUILD/win32/Orvanta.exe" run_gtest product-file "$BUILD/native/tests/product_file_test"
+# Adds the counts of a script that ends with "N passed, N failed".
+add_script_counts() {
+  local last
+  last=$(tail -n1 "$1")
+  if [[ $last =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+    PASSED=$((PASSED + BASH_REMATCH[1]))
+    FAILED=$((FAILED + BASH_REMATCH[2]))
+  else
+    FAILED=$((FAILED + 1))
+  fi
+}
+
+# The native unit tests and the check of the 32-bit product file.
+run_ctest native
 # The same unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer: any
-# report aborts the program, which counts as a failure.
-run_gtest asan-unit "$BUILD/asan/tests/unit_tests"
+# report aborts the test, which counts as a failure.
+run_ctest asan
 
 # Each fuzz target runs 12 s from seeds made from the shipped files; one count per
 # target, failed on a crash, a sanitizer report, a leak or a time-out.
 echo "== fuzzing"
 bash tests/fuzz/run_fuzzers.sh "$BUILD/fuzz" "$RESULTS/fuzz" 12 | tee "$RESULTS/fuzz.log"
-fz=$(tail -n1 "$RESULTS/fuzz.log")
-if [[ $fz =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
-  PASSED=$((PASSED + BASH_REMATCH[1]))
-  FAILED=$((FAILED + BASH_REMATCH[2]))
-else
-  FAILED=$((FAILED + 1))
-fi
+add_script_counts "$RESULTS/fuzz.log"
 
-# Preview renders of the built package against the committed reference pictures.
+# Preview renders of the built package against the committed reference pictures,
+# and the README's pictures likewise.
 echo "== skinview references"
 bash tests/skinview_check.sh "$BUILD/native/tools/skinview/skinview" "$BUILD/native/skin.zip" \
   tests/fixtures/reference "$RESULTS/skinview" | tee "$RESULTS/skinview.log"
-sv=$(tail -n1 "$RESULTS/skinview.log")
-if [[ $sv =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
-  PASSED=$((PASSED + BASH_REMATCH[1]))
-  FAILED=$((FAILED + BASH_REMATCH[2]))
-else
-  FAILED=$((FAILED + 1))
-fi
+add_script_counts "$RESULTS/skinview.log"
+echo "== README pictures"
+bash tests/skinview_check.sh "$BUILD/native/tools/skinview/skinview" "$BUILD/native/skin.zip" \
+  docs/pictures "$RESULTS/readme-pictures" | tee "$RESULTS/readme-pictures.log"
+add_script_counts "$RESULTS/readme-pictures.log"
 
-# The shipped 32-bit exe run in an emulated 32-bit system (qemu-system-i386, Debian's
-# 32-bit Wine); the guest image is made once per machine and cached outside the clone.
+# The product code's format and lint.
+echo "== format and lint"
+bash tools/lint.sh "$BUILD" | tee "$RESULTS/lint.log"
+add_script_counts "$RESULTS/lint.log"
+
+# The real 32-bit exe in an emulated 32-bit system: the guest image is built once
+# per machine and cached; one boot runs the smoke runs (see README).
 echo "== i686 smoke runs"
 bash tools/i686/smoke.sh "$BUILD" | tee "$RESULTS/i686.log"
-i6=$(tail -n1 "$RESULTS/i686.log")
-if [[ $i6 =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
-  PASSED=$((PASSED + BASH_REMATCH[1]))
-  FAILED=$((FAILED + BASH_REMATCH[2]))
-else
-  FAILED=$((FAILED + 1))
-fi
+add_script_counts "$RESULTS/i686.log"
 
 source tools/wine-env.sh
 trap orvanta_wine_stop EXIT
 if orvanta_xvfb_start && orvanta_wine_init "$BUILD"; then
-  "$ORVANTA_WINESERVER" -p
-  run_gtest wine64-unit "$ORVANTA_WINE64" "$BUILD/win64/tests/unit_tests.exe"
-  run_gtest wine64-winunit "$ORVANTA_WINE64" "$BUILD/win64/tests/win_unit_tests.exe"
-  run_gtest e2e "$ORVANTA_WINE64" "$BUILD/win64/tests/e2e_tests.exe"
+  "$ORVANTA_WINESERVER" -p </dev/null >/dev/null 2>&1
+  # Wine's services start with the first program; started here they do not hold on
+  # to the output of the test listings that CTest reads.
+  "$ORVANTA_WINE64" cmd /c exit </dev/null >/dev/null 2>&1
+  run_ctest win64
 else
   echo "could not prepare Xvfb and Wine"
-  FAILED=$(( FAILED + 1 ))
+  FAILED=$((FAILED + 1))
 fi
 orvanta_wine_stop
 trap - EXIT

@@ -628,9 +628,10 @@ TEST_F(GameStage, SettingsPopupOpensAtTheAnchorAndFollowsTheWindow) {
     EXPECT_EQ(again, popup) << "a second popup was made";
     EXPECT_EQ(FindWindows(p_->Pid(), L"ColorSkinWindow", nullptr, false).size(), 1u);
 
-    // A click on the game window takes the focus away: the popup hides.
-    SetForegroundWindow(game_);
-    ClickClient(game_, 600, 300);
+    // A click on the game window takes the focus away: the popup hides. A real
+    // click, as the player's: a posted one does not move the focus.
+    const POINT elsewhere = ClientToScreenPoint(game_, 600, 300);
+    ClickAt(elsewhere.x, elsewhere.y);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(popup); })) << "the popup stayed after losing the focus";
 
     // Escape in the popup destroys it; the next click makes a new one that works.

@@ -3,15 +3,23 @@
 // without Windows.
 //
 //   skinview --skin <folder-or-skin.zip> --layout playGameWindow.xml --size 1286x768
-//            [--hot NAME] [--pushed NAME] [--text NAME=TEXT]... [--font FILE] --out out.png
+//            [--hot NAME] [--pushed NAME] [--text NAME=TEXT]... [--font FILE]
+//            [--config client-config.xml] --out out.png
+//
+// --config places the login window's buttons from a client configuration, as the
+// login window does when it starts.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/ClientConfig.h"
+#include "login/LoginDecisions.h"
 #include "skin/core/UiControls.h"
 #include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
@@ -34,6 +42,7 @@ struct Options {
     std::string pushed;
     std::vector<std::pair<std::string, std::string>> texts;
     std::string font = kDefaultFont;
+    std::string config;
     std::string out;
 };
 
@@ -41,7 +50,7 @@ void Usage() {
     std::fprintf(stderr,
                  "usage: skinview --skin <folder-or-skin.zip> --layout FILE.xml --size WxH\n"
                  "                [--hot NAME] [--pushed NAME] [--text NAME=TEXT]... [--font FILE.ttf|.ttc]\n"
-                 "                --out OUT.png\n");
+                 "                [--config CLIENT-CONFIG.xml] --out OUT.png\n");
 }
 
 bool ParseSize(const char* text, int& w, int& h) {
@@ -71,6 +80,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (arg == "--hot") o.hot = value;
         else if (arg == "--pushed") o.pushed = value;
         else if (arg == "--font") o.font = value;
+        else if (arg == "--config") o.config = value;
         else if (arg == "--out") o.out = value;
         else if (arg == "--size") {
             if (!ParseSize(value, o.width, o.height)) {
@@ -143,6 +153,21 @@ bool ForceState(CUiWindowCore& core, const std::string& name, bool pushed) {
     return true;
 }
 
+// The login window's buttons where the configuration puts them.
+bool PlaceButtonsFromConfig(CUiWindowCore& core, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        std::fprintf(stderr, "skinview: cannot read the configuration %s\n", path.c_str());
+        return false;
+    }
+    CMicroClientConfig config;
+    CMarkup document;
+    LoadClientConfigFromBytes(document, bytes.data(), bytes.size(), config);
+    PlaceLoginButtons(core, config);
+    return true;
+}
+
 // PNG wants straight alpha: colour divided back out of the premultiplied pixels,
 // rounded; fully transparent pixels become transparent black.
 bool WritePng(const UiBitmap& bmp, const std::string& path) {
@@ -209,6 +234,7 @@ int Run(const Options& o) {
         }
         c->SetText(Utf8ToWide(t.second).c_str());
     }
+    if (!o.config.empty() && !PlaceButtonsFromConfig(core, o.config)) return 1;
     // The pointer needs the controls where the window would have them.
     core.LayoutIfNeeded();
     if (!o.hot.empty() && !ForceState(core, o.hot, false)) return 1;
