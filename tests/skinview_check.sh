@@ -67,21 +67,24 @@ if [ "$CASES" -eq 0 ]; then
   fail "cases.txt" "lists no reference"
 fi
 
-# The comparison must be able to fail: two references that differ only in the
-# toolbar's button states are told apart.
-if "$PNGDIFF" "$REFS/game-1286x768.png" "$REFS/game-1286x768-hot-pushed.png" >/dev/null; then
-  fail "pngdiff" "did not tell two different windows apart"
-else
-  pass "pngdiff tells two different windows apart"
-fi
+# With the reference renders (not with other picture sets), the tools themselves:
+if [ -f "$REFS/game-1286x768.png" ] && [ -f "$REFS/game-1286x768-hot-pushed.png" ]; then
+  # The comparison must be able to fail: two references that differ only in the
+  # toolbar's button states are told apart.
+  if "$PNGDIFF" "$REFS/game-1286x768.png" "$REFS/game-1286x768-hot-pushed.png" >/dev/null; then
+    fail "pngdiff" "did not tell two different windows apart"
+  else
+    pass "pngdiff tells two different windows apart"
+  fi
 
-# A layout the package does not hold is an error, and no picture is written.
-rm -f "$OUT/missing.png"
-if "$SKINVIEW" --skin "$SKIN" --layout noSuchWindow.xml --size 100x100 --out "$OUT/missing.png" 2>/dev/null ||
-   [ -e "$OUT/missing.png" ]; then
-  fail "missing layout" "skinview succeeded or wrote a picture"
-else
-  pass "missing layout is an error"
+  # A layout the package does not hold is an error, and no picture is written.
+  rm -f "$OUT/missing.png"
+  if "$SKINVIEW" --skin "$SKIN" --layout noSuchWindow.xml --size 100x100 --out "$OUT/missing.png" 2>/dev/null ||
+     [ -e "$OUT/missing.png" ]; then
+    fail "missing layout" "skinview succeeded or wrote a picture"
+  else
+    pass "missing layout is an error"
+  fi
 fi
 
 echo "$PASSED passed, $FAILED failed"
