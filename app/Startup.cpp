@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <exception>
+#include <optional>
 
 #include "app/Brand.h"
 #include "app/ClientExit.h"
@@ -90,12 +91,18 @@ void RequestClientExit() {
 }
 
 int RunClient(HINSTANCE instance) {
-    // COM for the whole run (uninitialised last, and only when this succeeded).
-    const ScopedComInit com;
-    if (com.Ready()) WriteDesktopShortcut();
-
     CPaintManagerUI::SetInstance(instance);
     CPaintManagerUI::SetResourceDll(instance);
+
+    // COM for the rest of the run (uninitialised last, and only when this
+    // succeeded), with the desktop shortcut written at once. Every start writes the
+    // shortcut; a start that shows the login window does it only once the window's
+    // first frame is on screen, since the player waits for that, not for the shortcut.
+    std::optional<ScopedComInit> com;
+    const auto startComAndShortcut = [&com] {
+        com.emplace();
+        if (com->Ready()) WriteDesktopShortcut();
+    };
 
     int exitCode = 0;
     {
@@ -108,6 +115,7 @@ int RunClient(HINSTANCE instance) {
         bool alreadyRunning = false;
         const ScopedHandle mutex(CreateSingleInstanceMutex(g_MicroClientConfig.clientName.c_str(), &alreadyRunning));
         if (alreadyRunning) {
+            startComAndShortcut();
             ::MessageBoxW(nullptr, L"微端已经运行了。", L"提示", MB_OK | MB_ICONINFORMATION);
             // The player wanted the game: the running one comes to the front instead.
             BringRunningInstanceForward(g_MicroClientConfig.clientName);
@@ -115,11 +123,15 @@ int RunClient(HINSTANCE instance) {
             // Pages need the browser's current document mode, asked for before the
             // first browser control exists.
             RequestCurrentBrowserMode();
+            // The login window presents its frame as it is shown; the browser in its
+            // overlay is made once the message loop runs, after COM.
             if (login->Create(nullptr, kLoginCreationTitle, kLoginWindowStyle, 0, 0, 0, 0, 0) == nullptr) {
+                startComAndShortcut();
                 exitCode = kExitNoLoginWindow;
             } else {
                 login->CenterWindow();
                 ::ShowWindow(login->GetHWND(), SW_SHOWNORMAL);
+                startComAndShortcut();
                 CPaintManagerUI::MessageLoop();
             }
         }

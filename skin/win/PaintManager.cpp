@@ -265,6 +265,9 @@ void CPaintManagerUI::PresentLayered(const UiRect& dirty) {
 void CPaintManagerUI::PaintNow() {
     m_repaintPosted = false;
     if (!m_hWnd || ::IsIconic(m_hWnd)) return;
+    // A hidden layered window keeps what is pending: it gets its whole frame when it
+    // is shown (WM_WINDOWPOSCHANGED below).
+    if (IsLayered() && !::IsWindowVisible(m_hWnd)) return;
     RECT rc = {};
     ::GetClientRect(m_hWnd, &rc);
     m_core.SetClientSize(rc.right, rc.bottom);
@@ -301,6 +304,16 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         return true;
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED) OnClientSize(LOWORD(lParam), HIWORD(lParam));
+        return false;
+    case WM_WINDOWPOSCHANGED:
+        // A layered window being shown gets its frame at once, not when the message
+        // loop next runs: what was presented while it was hidden need not reach the
+        // screen, and the first minutes of a start (the browser's creation) keep the
+        // loop busy for a while.
+        if (IsLayered() && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)) {
+            m_core.InvalidateAll();
+            PaintNow();
+        }
         return false;
     case WM_SETCURSOR:
         return LOWORD(lParam) == HTCLIENT && OnSetCursor(lRes);

@@ -7,7 +7,8 @@
 //    is, nothing is left over, and the next keyword navigation tries again;
 //  - the settings popup likewise;
 //  - keys in the login page: Tab and Escape reach the page, and Escape on the
-//    overlay's own window leaves the overlay in place.
+//    overlay's own window leaves the overlay in place;
+//  - the login window's frame is on screen as it is shown, before any message.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -18,12 +19,15 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "app/ClientConfig.h"
 #include "game/ColorSkinWindow.h"
 #include "game/MircroClientPlayFrame.h"
 #include "login/MicroClientLogin.h"
 #include "login/MicroClientWebFrame.h"
+#include "tests/e2e/Harness.h"
+#include "skin/core/UiPicture.h"
 #include "skin/win/PaintManager.h"
 #include "skin/win/WindowWnd.h"
 
@@ -173,7 +177,8 @@ TEST(WindowCreate, ReportsWhetherANativeWindowWasEverAttached) {
 
 const wchar_t kGameURL[] = L"http://127.0.0.1:9/game?client=1";
 
-class LoginStageInProcess : public testing::Test {
+// The client's package and a configuration for a login window made in this process.
+class LoginResources : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
@@ -181,8 +186,8 @@ protected:
         GetModuleFileNameW(nullptr, path, MAX_PATH);
         std::wstring exe(path);
         exe = exe.substr(0, exe.find_last_of(L"\\/"));
-        exe = exe.substr(0, exe.find_last_of(L"\\/")) + L"\\Orvanta.exe";
-        client_ = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        exe_ = exe.substr(0, exe.find_last_of(L"\\/")) + L"\\Orvanta.exe";
+        client_ = LoadLibraryExW(exe_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(client_, nullptr) << "the client build is missing beside the tests";
         oldInstance_ = CPaintManagerUI::GetInstance();
         CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
@@ -197,7 +202,68 @@ protected:
         cfg.loginWebRect = UiRect{570, 275, 1052, 640};
         cfg.miniRect = UiRect{933, 218, 980, 268};
         cfg.closeRect = UiRect{981, 218, 1041, 268};
+    }
+    void TearDown() override {
+        g_MicroClientConfig = savedConfig_;
+        CPaintManagerUI::SetResourceDll(nullptr);
+        CPaintManagerUI::SetInstance(oldInstance_);
+        if (client_) FreeLibrary(client_);
+        CoUninitialize();
+    }
 
+    std::wstring exe_;
+    HMODULE client_ = nullptr;
+    HINSTANCE oldInstance_ = nullptr;
+    CMicroClientConfig savedConfig_;
+};
+
+// A layered window's frame is on screen as soon as it is shown: the start of the
+// client makes the login page's browser before its message loop first runs, and
+// the player must not wait for that to see the window.
+TEST_F(LoginResources, TheLoginWindowShowsItsFrameBeforeTheMessageLoopRuns) {
+    UiPreparedImage bg;
+    std::vector<e2e::PackageEntry> entries;
+    ASSERT_TRUE(e2e::ReadPackage(exe_, entries));
+    for (const e2e::PackageEntry& e : entries) {
+        if (e.name != "loginBg.png") continue;
+        ASSERT_TRUE(
+            UiPrepareImage(reinterpret_cast<const uint8_t*>(e.bytes.data()), e.bytes.size(), false, 0, true, bg));
+    }
+    ASSERT_EQ(bg.bitmap.width, 1158);
+    // Opaque artwork away from the overlay's rectangle and the buttons.
+    std::vector<POINT> opaque;
+    for (int y = 5; y < 730; y += 37) {
+        for (int x = 3; x < 1158; x += 41) {
+            if (x >= 560 && x < 1060 && y >= 210 && y < 650) continue;
+            if (bg.bitmap.At(x, y) >> 24 == 255) opaque.push_back({x, y});
+        }
+    }
+    ASSERT_GE(opaque.size(), 20u);
+
+    auto* login = new CMicroClientLogin();
+    HWND window = login->Create(nullptr, L"VexaClient", 0x96C80000, 0, 0, 0, 0, 0);
+    ASSERT_NE(window, nullptr);
+    login->CenterWindow();
+    ShowWindow(window, SW_SHOWNORMAL);
+    // No message has been pumped: whatever shows was presented while showing.
+    RECT rc;
+    GetWindowRect(window, &rc);
+    int equal = 0;
+    for (const POINT& p : opaque) {
+        const RECT one = {rc.left + p.x, rc.top + p.y, rc.left + p.x + 1, rc.top + p.y + 1};
+        const std::vector<uint32_t> shown = e2e::ScreenPixels(one);
+        equal += !shown.empty() && shown[0] == (bg.bitmap.At(p.x, p.y) & 0xFFFFFF);
+    }
+    EXPECT_EQ(equal, static_cast<int>(opaque.size()));
+    DestroyWindow(window);  // takes the overlay
+    Pump(100);
+}
+
+class LoginStageInProcess : public LoginResources {
+protected:
+    void SetUp() override {
+        LoginResources::SetUp();
+        if (HasFatalFailure()) return;
         login_ = new CMicroClientLogin();
         loginWindow_ = login_->Create(nullptr, L"VexaClient", 0x96C80000, 0, 0, 0, 0, 0);
         ASSERT_NE(loginWindow_, nullptr);
@@ -214,11 +280,7 @@ protected:
     void TearDown() override {
         if (IsWindow(loginWindow_)) DestroyWindow(loginWindow_);  // takes the overlay and the game window
         Pump(100);
-        g_MicroClientConfig = savedConfig_;
-        CPaintManagerUI::SetResourceDll(nullptr);
-        CPaintManagerUI::SetInstance(oldInstance_);
-        if (client_) FreeLibrary(client_);
-        CoUninitialize();
+        LoginResources::TearDown();
     }
 
     static HWND InnermostChild(HWND w) {
@@ -240,9 +302,6 @@ protected:
         return cancel;
     }
 
-    HMODULE client_ = nullptr;
-    HINSTANCE oldInstance_ = nullptr;
-    CMicroClientConfig savedConfig_;
     CMicroClientLogin* login_ = nullptr;
     HWND loginWindow_ = nullptr;
     CMircroClientWebFrame* overlay_ = nullptr;
