@@ -49,6 +49,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 UiRect UiIntersect(const UiRect& a, const UiRect& b) {
     UiRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
              std::min(a.bottom, b.bottom)};
@@ -392,24 +396,55 @@ inline void BlendPixel(uint32_t p, uint32_t& d) {
     else if (p != 0) d = Over<kClamp>(p, d);
 }
 
+#if defined(__SSE2__)
+// Source-over of four pixels at once, with the arithmetic of Over in 16-bit lanes
+// (x * k + 128 stays below 65536), so the pixels come out the same to the last bit:
+// an opaque source gives itself, a clear one the destination, and kClamp saturates
+// each channel at 255 as SaturateLanes does.
+template <bool kClamp>
+inline __m128i Over4(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(s, 24));
+    const __m128i k2 = _mm_or_si128(k, _mm_slli_epi32(k, 16));  // k in both halves of each pixel
+    const __m128i kLo = _mm_unpacklo_epi32(k2, k2), kHi = _mm_unpackhi_epi32(k2, k2);
+    const __m128i round = _mm_set1_epi16(128);
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), kLo), round);
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), kHi), round);
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+    const __m128i under = _mm_packus_epi16(lo, hi);
+    return kClamp ? _mm_adds_epu8(s, under) : _mm_add_epi8(s, under);
+}
+#endif
+
 // One destination row of `un` pixels at full opacity, pixel by pixel; source pixel
 // k is s[k] (xmap null) or srow[xmap[k]]. True when every pixel was opaque, so the
 // row is now exactly the sampled source. kClamp as for Over.
 template <bool kClamp = true>
 bool BlendRowPixels(uint32_t* drow, const uint32_t* srow, const int32_t* xmap, int32_t sx0, size_t un) {
     uint32_t all = 0xFFFFFFFFu;
-    if (!xmap) {
-        const uint32_t* s = srow + sx0;
-        for (size_t k = 0; k < un; ++k) {
-            all &= s[k];
-            BlendPixel<kClamp>(s[k], drow[k]);
-        }
-    } else {
-        for (size_t k = 0; k < un; ++k) {
-            const uint32_t p = srow[xmap[k]];
-            all &= p;
-            BlendPixel<kClamp>(p, drow[k]);
-        }
+    size_t k = 0;
+#if defined(__SSE2__)
+    // Four at a time (a mixed span is mostly edge pixels, where branching per pixel
+    // costs more than blending every one of them).
+    __m128i all4 = _mm_set1_epi32(-1);
+    for (; k + 4 <= un; k += 4) {
+        const __m128i p = xmap
+                              ? _mm_setr_epi32(static_cast<int>(srow[xmap[k]]), static_cast<int>(srow[xmap[k + 1]]),
+                                               static_cast<int>(srow[xmap[k + 2]]), static_cast<int>(srow[xmap[k + 3]]))
+                              : _mm_loadu_si128(reinterpret_cast<const __m128i*>(srow + sx0 + k));
+        all4 = _mm_and_si128(all4, p);
+        __m128i* d = reinterpret_cast<__m128i*>(drow + k);
+        _mm_storeu_si128(d, Over4<kClamp>(p, _mm_loadu_si128(d)));
+    }
+    alignas(16) uint32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), all4);
+    all = lanes[0] & lanes[1] & lanes[2] & lanes[3];
+#endif
+    for (; k < un; ++k) {
+        const uint32_t p = xmap ? srow[xmap[k]] : srow[sx0 + static_cast<int32_t>(k)];
+        all &= p;
+        BlendPixel<kClamp>(p, drow[k]);
     }
     return all >= 0xFF000000u;
 }
@@ -788,6 +823,36 @@ bool Contains(const UiRect& outer, const UiRect& inner) {
 // ---------------------------------------------------------------------------
 // Images
 
+namespace {
+
+// Cells blended stretched at most this large are kept stretched, at most this many
+// per picture (the oldest giving way).
+constexpr int64_t kStretchedCellArea = int64_t{128} * 128;
+constexpr size_t kStretchedCellsPerPicture = 4;
+
+// Source `s` of `pic` (already cut to the picture) sampled for a destination of
+// w x h exactly as the blend samples it, with the runs of the result.
+const UiStretchedCell& StretchedCell(const UiPreparedImage& image, const UiRect& s, int w, int h) {
+    std::vector<UiStretchedCell>& cells = image.stretched;
+    for (const UiStretchedCell& c : cells) {
+        if (c.width == w && c.height == h && c.source == s) return c;
+    }
+    if (cells.size() >= kStretchedCellsPerPicture) cells.erase(cells.begin());
+    cells.push_back(UiStretchedCell{s, w, h, UiBitmap(w, h), UiRowRuns{}});
+    UiStretchedCell& c = cells.back();
+    const Axis ax{0, w, s.left, s.Width(), false};
+    const Axis ay{0, h, s.top, s.Height(), false};
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* srow = image.bitmap.Row(ay.Nearest(y));
+        uint32_t* drow = c.bitmap.Row(y);
+        for (int x = 0; x < w; ++x) drow[x] = srow[ax.Nearest(x)];
+    }
+    UiFindRowRuns(c.bitmap, c.runs);
+    return c;
+}
+
+}  // namespace
+
 void UiDrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint, const UiPreparedImage& image,
                  const UiImageDesc& desc) {
     const UiBitmap& pic = image.bitmap;
@@ -797,6 +862,17 @@ void UiDrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint, c
     const UiRowRuns* runs = image.runs.Describes(pic) ? &image.runs : nullptr;
     for (int i = 0; i < plan.count; ++i) {
         const Cell& c = plan.cells[i];
+        // A small cell blended at another size than its source: from its stretched
+        // copy, 1:1, which gives the same pixels.
+        const UiRect s = UiIntersect(c.s, BoundsOf(pic));
+        const int64_t area = static_cast<int64_t>(c.d.Width()) * c.d.Height();
+        if (!opaque && !c.xTile && !c.yTile && !s.IsEmpty() && area > 0 && area <= kStretchedCellArea &&
+            !UiIntersect(plan.clip, c.d).IsEmpty() && (s.Width() != c.d.Width() || s.Height() != c.d.Height())) {
+            const UiStretchedCell& cell = StretchedCell(image, s, c.d.Width(), c.d.Height());
+            DrawCell(target, c.d, cell.bitmap, &cell.runs, UiRect{0, 0, cell.width, cell.height}, plan.clip, false,
+                     desc.fade, false, false);
+            continue;
+        }
         DrawCell(target, c.d, pic, runs, c.s, plan.clip, opaque, desc.fade, c.xTile, c.yTile);
     }
 }

@@ -38,6 +38,17 @@ struct UiRowRuns {
 // Finds the runs of every row of `bitmap`.
 void UiFindRowRuns(const UiBitmap& bitmap, UiRowRuns& out);
 
+// Part of a picture stretched to a size it is drawn at, with its row runs: made by
+// the painter the first time a small cell of the picture is blended at that size
+// (a button face across its button), so later draws copy and blend it 1:1.
+struct UiStretchedCell {
+    UiRect source;
+    int width = 0;
+    int height = 0;
+    UiBitmap bitmap;
+    UiRowRuns runs;
+};
+
 // A picture ready for drawing.
 struct UiPreparedImage {
     UiBitmap bitmap;        // premultiplied
@@ -45,6 +56,9 @@ struct UiPreparedImage {
     CDuiString resType;
     uint32_t mask = 0;
     UiRowRuns runs;  // of `bitmap`, found while preparing it
+    // The painter's stretched cells of this picture (a few, each small); the
+    // bitmap must not change once the picture has been drawn.
+    mutable std::vector<UiStretchedCell> stretched;
 };
 
 // Decodes PNG (with or without alpha) or BMP bytes and prepares them:

@@ -411,6 +411,55 @@ TEST(BlendByRuns, DescriptionsDrawTheSameWithAndWithoutRuns) {
     }
 }
 
+// ---- stretched copies of small cells ----------------------------------------------------
+
+// A small cell blended at another size comes from a stretched copy kept with the
+// picture: the same pixels as stretching the source at every draw, whether the copy
+// is made, found again, or made anew after others took its place; a clip or a
+// source beyond the picture's edge changes nothing about that.
+TEST(StretchedCells, SamePixelsAsStretchingTheSourceEveryTime) {
+    const UiPreparedImage image = Prepared(Patchwork(23, 17, 5), true);
+    struct Case {
+        const wchar_t* desc;
+        UiRect source;  // as the painter cuts it to the picture
+        UiRect control;
+        UiRect paint;
+        uint8_t fade;
+    };
+    const Case cases[] = {
+        {L"file='p'", {0, 0, 23, 17}, {3, 4, 33, 21}, {0, 0, 100, 80}, 255},                     // wider
+        {L"file='p' source='0,0,12,9'", {0, 0, 12, 9}, {3, 4, 33, 21}, {0, 0, 100, 80}, 255},  // the size of another
+        {L"file='p'", {0, 0, 23, 17}, {3, 4, 14, 30}, {0, 0, 100, 80}, 255},                     // narrower, taller
+        {L"file='p' source='2,3,30,12'", {2, 3, 23, 12}, {5, 5, 65, 55}, {0, 0, 100, 80}, 255},  // cut source
+        {L"file='p' fade='140'", {0, 0, 23, 17}, {3, 4, 33, 21}, {0, 0, 100, 80}, 140},
+        {L"file='p'", {0, 0, 23, 17}, {10, 10, 50, 40}, {20, 15, 35, 60}, 255},  // clipped
+        {L"file='p'", {0, 0, 23, 17}, {0, 0, 7, 5}, {0, 0, 100, 80}, 255},
+        {L"file='p'", {0, 0, 23, 17}, {3, 4, 33, 21}, {0, 0, 100, 80}, 255},  // the first again
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.desc, c.desc + std::wcslen(c.desc)) + " round " + std::to_string(round));
+            UiBitmap drawn = Noise(100, 80, 9);
+            UiBitmap stretched = drawn;
+            UiDrawImage(drawn, c.control, c.paint, image, UiParseImageDescription(c.desc));
+            const UiRect clip = UiIntersect(c.control, c.paint);
+            UiStretchBlend(stretched, c.control, image.bitmap, c.source, clip, c.fade);
+            ExpectSameBitmaps(stretched, drawn);
+            EXPECT_LE(image.stretched.size(), 4u);
+        }
+    }
+    EXPECT_FALSE(image.stretched.empty()) << "no cell was drawn from a stretched copy";
+    // Cells drawn 1:1, tiled, or too large keep to the picture itself.
+    const UiPreparedImage other = Prepared(Patchwork(23, 17, 6), true);
+    for (const wchar_t* text : {L"file='p' source='0,0,10,10' dest='0,0,10,10'", L"file='p' xtiled='true'"}) {
+        UiBitmap target = Noise(100, 80, 10);
+        UiDrawImage(target, UiRect{0, 0, 60, 40}, UiRect{0, 0, 100, 80}, other, UiParseImageDescription(text));
+    }
+    UiBitmap large(400, 300);
+    UiDrawImage(large, UiRect{0, 0, 400, 300}, UiRect{0, 0, 400, 300}, other, UiParseImageDescription(L"file='p'"));
+    EXPECT_TRUE(other.stretched.empty());
+}
+
 // ---- a picture covering a cleared area --------------------------------------------------
 
 TEST(CoverImage, DrawsExactlyWhatClearingThenDrawingWould) {

@@ -161,6 +161,49 @@ TEST(UiStretchBlend, SourceOverWithFadeIsExact) {
     }
 }
 
+// Rows of every length from 1 to 19, copied 1:1 and stretched from 7 pixels, with
+// and without the picture's row runs: each pixel follows the rule, whatever way the
+// painter takes through the row (several pixels at once or one by one). Sources of
+// every alpha, some with colour above alpha, over backgrounds with blank pixels.
+TEST(UiStretchBlend, RowsOfEveryLengthFollowTheRule) {
+    uint32_t state = 12345;
+    auto next = [&state](uint32_t n) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % n;
+    };
+    for (bool valid : {true, false}) {
+        UiBitmap src(19, 1);
+        for (uint32_t& p : src.pixels) {
+            const uint32_t kind = next(4);
+            const uint32_t a = kind == 0 ? 0u : kind == 1 ? 255u : 1 + next(254);
+            auto c = [&] { return valid ? (a == 0 ? 0u : next(a + 1)) : next(256); };
+            p = UiArgb(a, c(), c(), c());
+        }
+        UiPreparedImage prepared;
+        prepared.bitmap = src;
+        UiFindRowRuns(prepared.bitmap, prepared.runs);
+        ASSERT_EQ(prepared.runs.premultiplied, valid);
+        for (int dw = 1; dw <= 19; ++dw) {
+            for (int sw : {dw, 7}) {
+                for (bool withRuns : {false, true}) {
+                    SCOPED_TRACE(std::to_string(sw) + " -> " + std::to_string(dw) + (withRuns ? " by runs" : "") +
+                                 (valid ? "" : ", colour above alpha"));
+                    UiBitmap target(dw, 1);
+                    for (uint32_t& p : target.pixels)
+                        p = next(5) == 0 ? 0u : UiArgb(next(256), next(256), next(256), next(256));
+                    const UiBitmap before = target;
+                    UiStretchBlend(target, {0, 0, dw, 1}, prepared.bitmap, {0, 0, sw, 1}, {0, 0, dw, 1}, 255,
+                                   withRuns ? &prepared.runs : nullptr);
+                    ExpectEveryPixel(target, [&](int x, int) {
+                        const int sx = ((2 * x + 1) * sw) / (2 * dw);
+                        return RefOver(src.At(sx, 0), before.At(x, 0));
+                    });
+                }
+            }
+        }
+    }
+}
+
 // Nearest-neighbour sampling of the blend path, checked along both axes.
 TEST(UiStretchBlend, NearestNeighbourSamplesPixelCentres) {
     struct Case {
