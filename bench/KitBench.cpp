@@ -167,6 +167,18 @@ BenchWindow& ReadyWindow(Kind kind) {
 // A measurement and its floor, timed in the same iterations and taking turns at
 // going first, so that whatever else the machine does weighs on both alike.
 // Reported as counters per iteration: value_us, floor_us and their ratio.
+// The bodies of a measurement and of its floor, each a function of its own, so that
+// callgrind can count the instructions of each (tools/bench.sh: --toggle-collect
+// on them, then their inclusive counts from callgrind_annotate).
+template <class F>
+__attribute__((noinline)) void ValueBody(F& f) {
+    f();
+}
+template <class F>
+__attribute__((noinline)) void FloorBody(F& f) {
+    f();
+}
+
 class Pair {
 public:
     explicit Pair(benchmark::State& state) : m_state(state) {}
@@ -181,14 +193,16 @@ public:
     template <class V, class F, class B>
     void Run(V&& value, F&& floor, B&& between) {
         double v = 0, f = 0;
+        auto timedValue = [&value] { ValueBody(value); };
+        auto timedFloor = [&floor] { FloorBody(floor); };
         if (m_odd) {
-            f = Time(floor);
-            v = Time(value);
+            f = Time(timedFloor);
+            v = Time(timedValue);
             between();
         } else {
-            v = Time(value);
+            v = Time(timedValue);
             between();
-            f = Time(floor);
+            f = Time(timedFloor);
         }
         m_odd = !m_odd;
         m_value += v;
