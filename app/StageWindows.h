@@ -44,11 +44,16 @@ static_assert(kOverlayExStyleAdded == WS_EX_LAYERED, "the overlay is layered");
 constexpr UINT kSkinPackageId = IDR_SKIN_PACKAGE;
 static_assert(kSkinPackageId == 101, "the skin package's resource id");
 
-// Private messages: the shell's tray callback to the game window, and the settings
-// popup telling the game window it is gone (the kit's own repaint message lies in
-// the same range and must not be taken).
+// Private messages: the shell's tray callback to the game window, the settings
+// popup telling the game window it is gone, and the login window's own (the kit's
+// repaint message lies in the same range and must not be taken).
 constexpr UINT WM_TRAYICON = WM_USER + 1;
 static_assert(WM_TRAYICON == 1025, "the tray callback message");
 constexpr UINT WM_SETTINGS_POPUP_GONE = WM_APP + 0x3B0;
 static_assert(WM_SETTINGS_POPUP_GONE < 0xC000 && WM_SETTINGS_POPUP_GONE != WM_UI_REPAINT,
               "the popup's message is a private one of its own");
+// The login window making its overlay, once its own first frame is on screen.
+constexpr UINT WM_LOGIN_MAKE_OVERLAY = WM_APP + 0x3B1;
+static_assert(WM_LOGIN_MAKE_OVERLAY < 0xC000 && WM_LOGIN_MAKE_OVERLAY != WM_UI_REPAINT &&
+                  WM_LOGIN_MAKE_OVERLAY != WM_SETTINGS_POPUP_GONE,
+              "the login window's message is a private one of its own");

@@ -39,26 +39,41 @@ void CMicroClientLogin::InitWindow() {
     // with the shipped size the whole window drags by its background.
     m_PaintManager.SetCaptionRect(UiRect{0, 0, 0, cfg.loginFrameSize.cx});
 
-    // The overlay records its place before it has a window; it reaches that place
-    // at this window's next move or size change (the centring at start-up).
-    m_overlay = new CMircroClientWebFrame(this);
-    const UiRect& web = cfg.loginWebRect;
-    m_overlay->PlaceOverlay(web.left, web.top, web.right, web.bottom);
-    bool attached = false;
-    if (m_overlay->Create(m_hWnd, kOverlayTitle, kLoginWindowStyle, 0, 0, 0, 0, 0, nullptr, &attached)) {
-        m_overlay->ShowWindow(true, true);
-    } else if (!attached) {
-        delete m_overlay;  // never had a window; its destructor forgets it here
-    }
-    // A window that came and went has already made us forget the overlay.
+    // The overlay comes once the message loop runs: the player sees this window
+    // first, and its page (whose browser takes a while to make) right after.
+    ::PostMessageW(m_hWnd, WM_LOGIN_MAKE_OVERLAY, 0, 0);
 
     PlaceLoginButtons(m_PaintManager.Core(), cfg);
     ::SetWindowTextW(m_hWnd, cfg.clientName.c_str());
 }
 
+void CMicroClientLogin::MakeOverlay() {
+    if (m_overlay) return;
+    // The overlay records its place before it has a window, and goes there over
+    // this window at once; from then on it follows every move and size change.
+    m_overlay = new CMircroClientWebFrame(this);
+    const UiRect& web = g_MicroClientConfig.loginWebRect;
+    m_overlay->PlaceOverlay(web.left, web.top, web.right, web.bottom);
+    bool attached = false;
+    if (m_overlay->Create(m_hWnd, kOverlayTitle, kLoginWindowStyle, 0, 0, 0, 0, 0, nullptr, &attached)) {
+        // Shown without taking the activation from this window.
+        m_overlay->ShowWindow(true, false);
+        RECT rc = {};
+        ::GetWindowRect(m_hWnd, &rc);
+        m_overlay->PlaceOverlay(rc.left, rc.top, rc.right, rc.bottom);
+    } else if (!attached) {
+        delete m_overlay;  // never had a window; its destructor forgets it here
+    }
+    // A window that came and went has already made us forget the overlay.
+}
+
 LRESULT CMicroClientLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (uMsg == m_comeForward && m_comeForward != 0) {
         ComeForward();
+        return 0;
+    }
+    if (uMsg == WM_LOGIN_MAKE_OVERLAY) {
+        MakeOverlay();
         return 0;
     }
     if ((uMsg == WM_SIZE || uMsg == WM_MOVE) && m_overlay) {

@@ -37,6 +37,9 @@ protected:
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
 
 private:
+    // Makes the web overlay over this window (once; posted by InitWindow).
+    void MakeOverlay();
+
     CMircroClientWebFrame* m_overlay = nullptr;
     UINT m_comeForward = 0;  // ComeForwardMessage of this game's name
 };

@@ -269,6 +269,8 @@ protected:
         ASSERT_NE(loginWindow_, nullptr);
         login_->CenterWindow();
         ShowWindow(loginWindow_, SW_SHOWNORMAL);
+        // The overlay comes once messages are handled.
+        Pump(5000, [&] { return login_->GetOverlay() != nullptr; });
         overlay_ = login_->GetOverlay();
         ASSERT_NE(overlay_, nullptr);
         overlayWindow_ = overlay_->GetHWND();
