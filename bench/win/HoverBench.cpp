@@ -24,6 +24,7 @@
 #include "app/StageWindows.h"
 #include "login/MicroClientLogin.h"
 #include "skin/core/UiPicture.h"
+#include "skin/win/Dib.h"
 #include "skin/win/PaintManager.h"
 #include "tests/e2e/Harness.h"
 
@@ -75,21 +76,10 @@ public:
         RegisterClassW(&wc);
         hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_NOACTIVATE, wc.lpszClassName, L"floor", WS_POPUP, left, top,
                                 kWidth, kHeight, nullptr, nullptr, wc.hInstance, nullptr);
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = kWidth;
-        bi.bmiHeader.biHeight = -kHeight;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        dc_ = CreateCompatibleDC(nullptr);
-        dib_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!hwnd_ || !dc_ || !dib_) return false;
-        auto* px = static_cast<uint32_t*>(bits);
+        if (!hwnd_ || !surface_.Create(kWidth, kHeight)) return false;
+        uint32_t* px = surface_.Bits();
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) px[y * kWidth + x] = frame.At(x, y);
-        SelectObject(dc_, dib_);
         left_ = left;
         top_ = top;
         ShowWindow(hwnd_, SW_SHOWNOACTIVATE);
@@ -97,8 +87,6 @@ public:
     }
     ~RawLayeredWindow() {
         if (hwnd_) DestroyWindow(hwnd_);
-        if (dc_) DeleteDC(dc_);
-        if (dib_) DeleteObject(dib_);
     }
     bool Present(RECT dirty) {
         POINT dst = {left_, top_}, src = {0, 0};
@@ -108,7 +96,7 @@ public:
         info.cbSize = sizeof(info);
         info.pptDst = &dst;
         info.psize = &size;
-        info.hdcSrc = dc_;
+        info.hdcSrc = surface_.DC();
         info.pptSrc = &src;
         info.pblend = &blend;
         info.dwFlags = ULW_ALPHA;
@@ -118,8 +106,7 @@ public:
 
 private:
     HWND hwnd_ = nullptr;
-    HDC dc_ = nullptr;
-    HBITMAP dib_ = nullptr;
+    CDibSection surface_;
     int left_ = 0, top_ = 0;
 };
 
