@@ -23,7 +23,6 @@
 #include "app/ClientConfig.h"
 #include "app/StageWindows.h"
 #include "login/MicroClientLogin.h"
-#include "skin/core/UiPicture.h"
 #include "skin/win/Dib.h"
 #include "skin/win/PaintManager.h"
 #include "tests/e2e/Harness.h"
@@ -110,16 +109,6 @@ private:
     int left_ = 0, top_ = 0;
 };
 
-bool LoadLoginPicture(const std::wstring& exe, UiPreparedImage& out) {
-    std::vector<PackageEntry> entries;
-    if (!ReadPackage(exe, entries)) return false;
-    for (const PackageEntry& e : entries)
-        if (e.name == "loginBg.png")
-            return UiPrepareImage(reinterpret_cast<const uint8_t*>(e.bytes.data()), e.bytes.size(), false, 0, true,
-                                  out);
-    return false;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -128,7 +117,7 @@ int wmain(int argc, wchar_t** argv) {
     if (FAILED(CoInitialize(nullptr))) return 2;
     const std::wstring exe = ClientExe();
     UiPreparedImage bg;
-    if (!LoadLoginPicture(exe, bg) || bg.bitmap.width != kWidth || bg.bitmap.height != kHeight) {
+    if (!LoadPackagePicture(exe, "loginBg.png", bg) || bg.bitmap.width != kWidth || bg.bitmap.height != kHeight) {
         fwprintf(stderr, L"hover_bench: no %dx%d loginBg.png in %ls\n", kWidth, kHeight, exe.c_str());
         return 2;
     }

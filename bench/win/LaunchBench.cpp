@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "skin/core/UiPicture.h"
 #include "tests/e2e/Harness.h"
 
 using namespace e2e;
@@ -42,7 +41,7 @@ std::vector<Row> SampleRows(const UiBitmap& bg) {
     for (int y = 5; y < kHeight; y += 37) {
         Row row{y, {}, {}};
         for (int x = 0; x < kWidth; ++x) {
-            if (x >= 560 && x < 1060 && y >= 210 && y < 650) continue;
+            if (!InLoginArtwork(x, y)) continue;
             const uint32_t px = bg.At(x, y);
             if (px >> 24 != 255) continue;
             row.xs.push_back(x);
@@ -63,29 +62,18 @@ std::vector<Row> SampleRows(const UiBitmap& bg) {
     return chosen;
 }
 
-// Whether the screen shows the picture on every sampled pixel.
-bool Shows(const std::vector<Row>& rows, int left, int top) {
-    for (const Row& r : rows) {
-        RECT rc = {left, top + r.y, left + kWidth, top + r.y + 1};
-        std::vector<uint32_t> px = ScreenPixels(rc);
-        if (px.size() != static_cast<size_t>(kWidth)) return false;
-        for (size_t i = 0; i < r.xs.size(); ++i)
-            if (px[r.xs[i]] != r.want[i]) return false;
-    }
-    return true;
-}
-
-// Whether the screen shows none of it (no window of an earlier start is left).
-bool Gone(const std::vector<Row>& rows, int left, int top) {
+// The share of the sampled pixels that the screen shows as the picture has them;
+// -1 when the screen cannot be read.
+double ShownShare(const std::vector<Row>& rows, int left, int top) {
     size_t matching = 0, total = 0;
     for (const Row& r : rows) {
         RECT rc = {left, top + r.y, left + kWidth, top + r.y + 1};
         std::vector<uint32_t> px = ScreenPixels(rc);
-        if (px.size() != static_cast<size_t>(kWidth)) return false;
+        if (px.size() != static_cast<size_t>(kWidth)) return -1;
         for (size_t i = 0; i < r.xs.size(); ++i) matching += px[r.xs[i]] == r.want[i];
         total += r.xs.size();
     }
-    return matching * 2 < total;
+    return total ? static_cast<double>(matching) / static_cast<double>(total) : -1;
 }
 
 double Now(const LARGE_INTEGER& frequency) {
@@ -97,7 +85,12 @@ double Now(const LARGE_INTEGER& frequency) {
 // One start: milliseconds from CreateProcess to the frame on screen, or -1.
 double TimeStart(const std::wstring& exe, const std::wstring& arguments, const std::vector<Row>& rows, int left,
                  int top, const LARGE_INTEGER& frequency) {
-    if (!WaitUntil([&] { return Gone(rows, left, top); }, 10000)) {
+    // No window of an earlier start is left.
+    const auto gone = [&] {
+        const double share = ShownShare(rows, left, top);
+        return share >= 0 && share < 0.5;
+    };
+    if (!WaitUntil(gone, 10000)) {
         fwprintf(stderr, L"launch_bench: an earlier window is still on screen\n");
         return -1;
     }
@@ -109,7 +102,7 @@ double TimeStart(const std::wstring& exe, const std::wstring& arguments, const s
     }
     double shown = -1;
     while (Now(frequency) - start < kShowLimitMs) {
-        if (Shows(rows, left, top)) {
+        if (ShownShare(rows, left, top) == 1.0) {
             shown = Now(frequency) - start;
             break;
         }
@@ -141,15 +134,7 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring client = ClientExe(), floor = BesideDriver(L"launch_floor.exe");
 
     UiPreparedImage bg;
-    std::vector<PackageEntry> entries;
-    bool decoded = false;
-    if (ReadPackage(client, entries)) {
-        for (const PackageEntry& e : entries)
-            if (e.name == "loginBg.png")
-                decoded = UiPrepareImage(reinterpret_cast<const uint8_t*>(e.bytes.data()), e.bytes.size(), false, 0,
-                                         true, bg);
-    }
-    if (!decoded || bg.bitmap.width != kWidth || bg.bitmap.height != kHeight) {
+    if (!LoadPackagePicture(client, "loginBg.png", bg) || bg.bitmap.width != kWidth || bg.bitmap.height != kHeight) {
         fwprintf(stderr, L"launch_bench: no %dx%d loginBg.png in %ls\n", kWidth, kHeight, client.c_str());
         return 2;
     }

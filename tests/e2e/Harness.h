@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "skin/core/UiPicture.h"
+
 namespace e2e {
 
 // The client build under test: ORVANTA_EXE, or Orvanta.exe one folder above the driver.
@@ -118,6 +120,15 @@ struct PackageEntry {
     std::string bytes;
 };
 bool ReadPackage(const std::wstring& exe, std::vector<PackageEntry>& entries);
+// A picture of that package decoded and prepared as the kit does it (premultiplied);
+// false when the package or the picture is missing or does not decode.
+bool LoadPackagePicture(const std::wstring& exe, const std::string& name, UiPreparedImage& out);
+// The login window's own artwork (client coordinates): away from the login page's
+// rectangle and the buttons around it, where the window shows its background
+// picture and nothing else.
+inline bool InLoginArtwork(int x, int y) {
+    return !(x >= 560 && x < 1060 && y >= 210 && y < 650);
+}
 // A zip (stored entries) of these entries.
 std::string MakeZip(const std::vector<PackageEntry>& entries);
 // Replaces one entry (or adds it) in a package list.

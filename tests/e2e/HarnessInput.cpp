@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "skin/core/UiPicture.h"
 #include "skin/core/ZipPackage.h"
 
 namespace e2e {
@@ -33,6 +34,16 @@ bool ReadPackage(const std::wstring& exe, std::vector<PackageEntry>& entries) {
     }
     FreeLibrary(mod);
     return ok;
+}
+
+bool LoadPackagePicture(const std::wstring& exe, const std::string& name, UiPreparedImage& out) {
+    std::vector<PackageEntry> entries;
+    if (!ReadPackage(exe, entries)) return false;
+    for (const PackageEntry& e : entries) {
+        if (e.name == name)
+            return UiPrepareImage(reinterpret_cast<const uint8_t*>(e.bytes.data()), e.bytes.size(), false, 0, true, out);
+    }
+    return false;
 }
 
 namespace {

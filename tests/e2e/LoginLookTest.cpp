@@ -3,24 +3,11 @@
 // the pointer moves over it and presses it.
 #include "ClientTest.h"
 
-#include "skin/core/UiPicture.h"
-
 using namespace e2e;
 
 namespace {
 
 using LoginLook = ClientTest;
-
-// A picture of the shipped package, decoded as the kit decodes it.
-bool LoadPicture(const std::wstring& exe, const std::string& name, UiPreparedImage& out) {
-    std::vector<PackageEntry> entries;
-    if (!ReadPackage(exe, entries)) return false;
-    for (const PackageEntry& e : entries) {
-        if (e.name == name)
-            return UiPrepareImage(reinterpret_cast<const uint8_t*>(e.bytes.data()), e.bytes.size(), false, 0, true, out);
-    }
-    return false;
-}
 
 uint32_t ScreenPixel(int x, int y) {
     RECT rc = {x, y, x + 1, y + 1};
@@ -30,7 +17,7 @@ uint32_t ScreenPixel(int x, int y) {
 
 TEST_F(LoginLook, OpaqueArtworkShowsAndSeeThroughPartsShowTheDesktop) {
     UiPreparedImage bg;
-    ASSERT_TRUE(LoadPicture(ClientExe(), "loginBg.png", bg));
+    ASSERT_TRUE(LoadPackagePicture(ClientExe(), "loginBg.png", bg));
     ASSERT_EQ(bg.bitmap.width, 1158);
     // Where the window will be, and what the screen shows there before it comes.
     RECT wa = WorkArea();
@@ -38,8 +25,7 @@ TEST_F(LoginLook, OpaqueArtworkShowsAndSeeThroughPartsShowTheDesktop) {
     std::vector<POINT> opaque, clear;
     for (int y = 5; y < 730 && (opaque.size() < 40 || clear.size() < 40); y += 37) {
         for (int x = 3; x < 1158; x += 41) {
-            // Away from the overlay's rectangle and the buttons.
-            if (x >= 560 && x < 1060 && y >= 210 && y < 650) continue;
+            if (!InLoginArtwork(x, y)) continue;
             uint32_t a = bg.bitmap.At(x, y) >> 24;
             if (a == 255 && opaque.size() < 40) opaque.push_back({x, y});
             if (a == 0 && clear.size() < 40) clear.push_back({x, y});
@@ -72,7 +58,7 @@ TEST_F(LoginLook, OpaqueArtworkShowsAndSeeThroughPartsShowTheDesktop) {
 TEST_F(LoginLook, CloseButtonTurnsHotAndPushedUnderRealInput) {
     const char* faces[] = {"close_n.png", "close_h.png", "close_p.png"};
     UiPreparedImage pictures[3];
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(LoadPicture(ClientExe(), faces[i], pictures[i])) << faces[i];
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(LoadPackagePicture(ClientExe(), faces[i], pictures[i])) << faces[i];
 
     ClientProcess& p = Launch(ClientExe());
     HWND login = WaitForWindow(p.Pid(), L"VexaClientFrame", L"Orvanta");

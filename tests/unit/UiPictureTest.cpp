@@ -37,16 +37,22 @@ void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uin
     PutBe32(png, static_cast<uint32_t>(crc32(0L, body.data(), static_cast<uInt>(body.size()))));
 }
 
-// A PNG of `height` rows; row(y) gives the row's bytes without the filter byte.
-// Rows are deflated as they come, so a large picture of blank rows stays small.
-std::vector<uint8_t> MakePng(uint32_t width, uint32_t height, uint8_t colorType, uint8_t bitDepth,
-                             const std::function<std::vector<uint8_t>(uint32_t)>& row) {
+// A PNG's signature and header chunk.
+std::vector<uint8_t> PngHead(uint32_t width, uint32_t height, uint8_t colorType, uint8_t bitDepth) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> ihdr;
     PutBe32(ihdr, width);
     PutBe32(ihdr, height);
     ihdr.insert(ihdr.end(), {bitDepth, colorType, 0, 0, 0});
     PutChunk(png, "IHDR", ihdr);
+    return png;
+}
+
+// A PNG of `height` rows; row(y) gives the row's bytes without the filter byte.
+// Rows are deflated as they come, so a large picture of blank rows stays small.
+std::vector<uint8_t> MakePng(uint32_t width, uint32_t height, uint8_t colorType, uint8_t bitDepth,
+                             const std::function<std::vector<uint8_t>(uint32_t)>& row) {
+    std::vector<uint8_t> png = PngHead(width, height, colorType, bitDepth);
 
     std::vector<uint8_t> idat;
     z_stream z{};
@@ -388,12 +394,7 @@ TEST(UiPrepareImage, RefusesBmpsWithMissingPaletteEntriesOrRows) {
 TEST(UiPictureIsSound, PngDataMustBeAbleToHoldItsPixels) {
     // Header of `w` x `h` RGBA, then IDAT chunks holding `data` bytes in all.
     auto claim = [](uint32_t w, uint32_t h, uint8_t colourType, uint8_t depth, std::vector<uint32_t> idats) {
-        std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        std::vector<uint8_t> ihdr;
-        PutBe32(ihdr, w);
-        PutBe32(ihdr, h);
-        ihdr.insert(ihdr.end(), {depth, colourType, 0, 0, 0});
-        PutChunk(png, "IHDR", ihdr);
+        std::vector<uint8_t> png = PngHead(w, h, colourType, depth);
         for (uint32_t n : idats) PutChunk(png, "IDAT", std::vector<uint8_t>(n, 0));
         PutChunk(png, "IEND", {});
         return png;

@@ -27,7 +27,6 @@
 #include "login/MicroClientLogin.h"
 #include "login/MicroClientWebFrame.h"
 #include "tests/e2e/Harness.h"
-#include "skin/core/UiPicture.h"
 #include "skin/win/PaintManager.h"
 #include "skin/win/WindowWnd.h"
 
@@ -182,11 +181,7 @@ class LoginResources : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-        wchar_t path[MAX_PATH] = {};
-        GetModuleFileNameW(nullptr, path, MAX_PATH);
-        std::wstring exe(path);
-        exe = exe.substr(0, exe.find_last_of(L"\\/"));
-        exe_ = exe.substr(0, exe.find_last_of(L"\\/")) + L"\\Orvanta.exe";
+        exe_ = e2e::ClientExe();
         client_ = LoadLibraryExW(exe_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(client_, nullptr) << "the client build is missing beside the tests";
         oldInstance_ = CPaintManagerUI::GetInstance();
@@ -222,19 +217,13 @@ protected:
 // the player must not wait for that to see the window.
 TEST_F(LoginResources, TheLoginWindowShowsItsFrameBeforeTheMessageLoopRuns) {
     UiPreparedImage bg;
-    std::vector<e2e::PackageEntry> entries;
-    ASSERT_TRUE(e2e::ReadPackage(exe_, entries));
-    for (const e2e::PackageEntry& e : entries) {
-        if (e.name != "loginBg.png") continue;
-        ASSERT_TRUE(
-            UiPrepareImage(reinterpret_cast<const uint8_t*>(e.bytes.data()), e.bytes.size(), false, 0, true, bg));
-    }
+    ASSERT_TRUE(e2e::LoadPackagePicture(exe_, "loginBg.png", bg));
     ASSERT_EQ(bg.bitmap.width, 1158);
-    // Opaque artwork away from the overlay's rectangle and the buttons.
+    // Opaque artwork.
     std::vector<POINT> opaque;
     for (int y = 5; y < 730; y += 37) {
         for (int x = 3; x < 1158; x += 41) {
-            if (x >= 560 && x < 1060 && y >= 210 && y < 650) continue;
+            if (!e2e::InLoginArtwork(x, y)) continue;
             if (bg.bitmap.At(x, y) >> 24 == 255) opaque.push_back({x, y});
         }
     }

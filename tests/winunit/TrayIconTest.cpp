@@ -12,6 +12,7 @@
 #include "app/ClientConfig.h"
 #include "game/TrayIcon.h"
 #include "skin/win/PaintManager.h"
+#include "tests/e2e/Harness.h"
 
 namespace {
 
@@ -81,12 +82,7 @@ bool IconShown(HWND icon) {
 class TrayIconTest : public testing::Test {
 protected:
     void SetUp() override {
-        wchar_t path[MAX_PATH] = {};
-        GetModuleFileNameW(nullptr, path, MAX_PATH);
-        std::wstring exe(path);
-        exe = exe.substr(0, exe.find_last_of(L"\\/"));
-        exe = exe.substr(0, exe.find_last_of(L"\\/")) + L"\\Orvanta.exe";
-        client_ = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        client_ = LoadLibraryExW(e2e::ClientExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(client_, nullptr) << "the client build is missing beside the tests";
         oldInstance_ = CPaintManagerUI::GetInstance();
         CPaintManagerUI::SetInstance(client_);

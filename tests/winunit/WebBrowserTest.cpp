@@ -229,6 +229,14 @@ protected:
         core->SetClientSize(rc.right, rc.bottom);
         core->LayoutIfNeeded();
     }
+    // The site a placed browser's object was given; null when there is none.
+    static ComPtr<IOleClientSite> SiteOf(CWinWebBrowserUI* browser) {
+        ComPtr<IOleObject> object;
+        ComPtr<IOleClientSite> site;
+        IWebBrowser2* web = browser->GetWebBrowser2();
+        if (web && SUCCEEDED(web->QueryInterface(IID_IOleObject, object.PutVoid()))) object->GetClientSite(site.Put());
+        return site;
+    }
 
     CWinWebBrowserUI* NewHomeBrowser(RecordingHandler* handler) {
         auto* browser = new CWinWebBrowserUI;
@@ -361,11 +369,8 @@ TEST_F(WebBrowserTest, EventsReachTheHandlerInTheirOrder) {
 TEST_F(WebBrowserTest, SiteAnswersWhatPagesAskTheHost) {
     auto* browser = new CWinWebBrowserUI;
     Place(browser);
-    ASSERT_NE(browser->GetWebBrowser2(), nullptr);
-    ComPtr<IOleObject> object;
-    ASSERT_TRUE(SUCCEEDED(browser->GetWebBrowser2()->QueryInterface(IID_IOleObject, object.PutVoid())));
-    ComPtr<IOleClientSite> site;
-    ASSERT_TRUE(SUCCEEDED(object->GetClientSite(site.Put())) && site);
+    ComPtr<IOleClientSite> site = SiteOf(browser);
+    ASSERT_TRUE(site) << "the placed browser's object has no site";
 
     // Ambient properties: pictures and videos are loaded; every other one is left
     // to the browser's default.
@@ -420,11 +425,8 @@ TEST_F(WebBrowserTest, SiteAnswersWhatPagesAskTheHost) {
 TEST_F(WebBrowserTest, ScriptErrorsShowNoDialogAndOtherCommandsAreTheBrowsers) {
     auto* browser = new CWinWebBrowserUI;
     Place(browser);
-    ASSERT_NE(browser->GetWebBrowser2(), nullptr);
-    ComPtr<IOleObject> object;
-    ASSERT_TRUE(SUCCEEDED(browser->GetWebBrowser2()->QueryInterface(IID_IOleObject, object.PutVoid())));
-    ComPtr<IOleClientSite> site;
-    ASSERT_TRUE(SUCCEEDED(object->GetClientSite(site.Put())) && site);
+    ComPtr<IOleClientSite> site = SiteOf(browser);
+    ASSERT_TRUE(site) << "the placed browser's object has no site";
     ComPtr<IOleCommandTarget> commands;
     ASSERT_TRUE(SUCCEEDED(site.As(commands))) << "the site answers no host commands";
 
