@@ -56,8 +56,7 @@ void CMicroClientLogin::MakeOverlay() {
     m_overlay->PlaceOverlay(web.left, web.top, web.right, web.bottom);
     bool attached = false;
     if (m_overlay->Create(m_hWnd, kOverlayTitle, kLoginWindowStyle, 0, 0, 0, 0, 0, nullptr, &attached)) {
-        // Shown without taking the activation from this window.
-        m_overlay->ShowWindow(true, false);
+        // Placing shows it there, without taking the activation from this window.
         RECT rc = {};
         ::GetWindowRect(m_hWnd, &rc);
         m_overlay->PlaceOverlay(rc.left, rc.top, rc.right, rc.bottom);

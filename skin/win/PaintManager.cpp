@@ -307,13 +307,9 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         return false;
     case WM_WINDOWPOSCHANGED:
         // A layered window being shown gets its frame at once, not when the message
-        // loop next runs: what was presented while it was hidden need not reach the
-        // screen, and the first minutes of a start (the browser's creation) keep the
-        // loop busy for a while.
-        if (IsLayered() && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)) {
-            m_core.InvalidateAll();
-            PaintNow();
-        }
+        // loop next runs: a hidden one presents nothing, and the loop may be busy for
+        // a while yet (a browser being made).
+        if (IsLayered() && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)) PaintWhole();
         return false;
     case WM_SETCURSOR:
         return LOWORD(lParam) == HTCLIENT && OnSetCursor(lRes);
@@ -328,8 +324,7 @@ void CPaintManagerUI::OnPaint() {
     if (IsLayered()) {
         // Layered content is handed over whole, not painted by regions.
         ::ValidateRect(m_hWnd, nullptr);
-        m_core.InvalidateAll();
-        PaintNow();
+        PaintWhole();
         return;
     }
     PAINTSTRUCT ps;
@@ -354,12 +349,14 @@ void CPaintManagerUI::OnPaint() {
     ::EndPaint(m_hWnd, &ps);
 }
 
+void CPaintManagerUI::PaintWhole() {
+    m_core.InvalidateAll();
+    PaintNow();
+}
+
 void CPaintManagerUI::OnClientSize(int width, int height) {
     m_core.SetClientSize(width, height);
-    if (IsLayered()) {
-        m_core.InvalidateAll();
-        PaintNow();
-    }
+    if (IsLayered()) PaintWhole();
 }
 
 bool CPaintManagerUI::OnPointer(UINT uMsg, LPARAM lParam, LRESULT& lRes) {

@@ -126,6 +126,8 @@ private:
     // The parts of MessageHandler, by message.
     void OnPaint();
     void OnClientSize(int width, int height);
+    // Paints and presents the whole frame now (a layered window's every update).
+    void PaintWhole();
     bool OnPointer(UINT uMsg, LPARAM lParam, LRESULT& lRes);
     bool OnSetCursor(LRESULT& lRes);
     bool OnKeyDown(WPARAM key, LRESULT& lRes);
