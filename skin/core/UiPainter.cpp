@@ -835,17 +835,19 @@ constexpr size_t kStretchedCellsPerPicture = 4;
 const UiStretchedCell& StretchedCell(const UiPreparedImage& image, const UiRect& s, int w, int h) {
     std::vector<UiStretchedCell>& cells = image.stretched;
     for (const UiStretchedCell& c : cells) {
-        if (c.width == w && c.height == h && c.source == s) return c;
+        if (c.bitmap.width == w && c.bitmap.height == h && c.source == s) return c;
     }
     if (cells.size() >= kStretchedCellsPerPicture) cells.erase(cells.begin());
-    cells.push_back(UiStretchedCell{s, w, h, UiBitmap(w, h), UiRowRuns{}});
+    cells.push_back(UiStretchedCell{s, UiBitmap(w, h), UiRowRuns{}});
     UiStretchedCell& c = cells.back();
     const Axis ax{0, w, s.left, s.Width(), false};
     const Axis ay{0, h, s.top, s.Height(), false};
+    std::vector<int32_t> xmap;
+    BuildNearestMap(ax, 0, w, xmap);
     for (int y = 0; y < h; ++y) {
         const uint32_t* srow = image.bitmap.Row(ay.Nearest(y));
         uint32_t* drow = c.bitmap.Row(y);
-        for (int x = 0; x < w; ++x) drow[x] = srow[ax.Nearest(x)];
+        for (int x = 0; x < w; ++x) drow[x] = srow[xmap[static_cast<size_t>(x)]];
     }
     UiFindRowRuns(c.bitmap, c.runs);
     return c;
@@ -869,8 +871,8 @@ void UiDrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint, c
         if (!opaque && !c.xTile && !c.yTile && !s.IsEmpty() && area > 0 && area <= kStretchedCellArea &&
             !UiIntersect(plan.clip, c.d).IsEmpty() && (s.Width() != c.d.Width() || s.Height() != c.d.Height())) {
             const UiStretchedCell& cell = StretchedCell(image, s, c.d.Width(), c.d.Height());
-            DrawCell(target, c.d, cell.bitmap, &cell.runs, UiRect{0, 0, cell.width, cell.height}, plan.clip, false,
-                     desc.fade, false, false);
+            DrawCell(target, c.d, cell.bitmap, &cell.runs, UiRect{0, 0, cell.bitmap.width, cell.bitmap.height},
+                     plan.clip, false, desc.fade, false, false);
             continue;
         }
         DrawCell(target, c.d, pic, runs, c.s, plan.clip, opaque, desc.fade, c.xTile, c.yTile);

@@ -43,9 +43,7 @@ void UiFindRowRuns(const UiBitmap& bitmap, UiRowRuns& out);
 // (a button face across its button), so later draws copy and blend it 1:1.
 struct UiStretchedCell {
     UiRect source;
-    int width = 0;
-    int height = 0;
-    UiBitmap bitmap;
+    UiBitmap bitmap;  // the size it is drawn at
     UiRowRuns runs;
 };
 
