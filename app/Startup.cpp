@@ -129,7 +129,7 @@ int RunClient(HINSTANCE instance) {
                 startComAndShortcut();
                 exitCode = kExitNoLoginWindow;
             } else {
-                login->CenterWindow();
+                // Already centred by itself, before it was first shown.
                 ::ShowWindow(login->GetHWND(), SW_SHOWNORMAL);
                 startComAndShortcut();
                 CPaintManagerUI::MessageLoop();

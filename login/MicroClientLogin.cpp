@@ -35,6 +35,9 @@ void CMicroClientLogin::InitWindow() {
     const CMicroClientConfig& cfg = g_MicroClientConfig;
     SetIcon(IDI_APP_ICON);
     ResizeClient(cfg.loginFrameSize.cx, cfg.loginFrameSize.cy);
+    // Centred before it is first shown (its style makes it visible as soon as it is
+    // made), so its first frame reaches the screen where it stays.
+    CenterWindow();
     // The caption band's bottom is the configured width, as the layout was designed:
     // with the shipped size the whole window drags by its background.
     m_PaintManager.SetCaptionRect(UiRect{0, 0, 0, cfg.loginFrameSize.cx});

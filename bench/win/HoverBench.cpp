@@ -150,7 +150,6 @@ int wmain(int argc, wchar_t** argv) {
         fwprintf(stderr, L"hover_bench: the login window failed\n");
         return 2;
     }
-    login->CenterWindow();
     ShowWindow(window, SW_SHOWNORMAL);
     for (int i = 0; i < 20; ++i) {
         Pump();

@@ -212,9 +212,9 @@ protected:
     CMicroClientConfig savedConfig_;
 };
 
-// A layered window's frame is on screen as soon as it is shown: the start of the
-// client makes the login page's browser before its message loop first runs, and
-// the player must not wait for that to see the window.
+// A layered window's frame is on screen as soon as it is shown, and the login
+// window is shown where it stays: the player neither waits for the login page's
+// browser nor sees the frame flash at the screen's corner first.
 TEST_F(LoginResources, TheLoginWindowShowsItsFrameBeforeTheMessageLoopRuns) {
     UiPreparedImage bg;
     ASSERT_TRUE(e2e::LoadPackagePicture(exe_, "loginBg.png", bg));
@@ -229,14 +229,20 @@ TEST_F(LoginResources, TheLoginWindowShowsItsFrameBeforeTheMessageLoopRuns) {
     }
     ASSERT_GE(opaque.size(), 20u);
 
+    // Where the window belongs: centred on the work area.
+    RECT wa = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &wa, 0);
+    const RECT rc = {(wa.left + wa.right) / 2 - 1158 / 2, (wa.top + wa.bottom) / 2 - 730 / 2, 0, 0};
+    // Shown from its creation on (its style holds WS_VISIBLE), it must be there, and
+    // show its frame there, before anyone centres it or a message is pumped: a frame
+    // shown first at the screen's corner would flash there.
     auto* login = new CMicroClientLogin();
     HWND window = login->Create(nullptr, L"VexaClient", 0x96C80000, 0, 0, 0, 0, 0);
     ASSERT_NE(window, nullptr);
-    login->CenterWindow();
-    ShowWindow(window, SW_SHOWNORMAL);
-    // No message has been pumped: whatever shows was presented while showing.
-    RECT rc;
-    GetWindowRect(window, &rc);
+    RECT at = {};
+    GetWindowRect(window, &at);
+    EXPECT_EQ(at.left, rc.left);
+    EXPECT_EQ(at.top, rc.top);
     int equal = 0;
     for (const POINT& p : opaque) {
         const RECT one = {rc.left + p.x, rc.top + p.y, rc.left + p.x + 1, rc.top + p.y + 1};
