@@ -171,6 +171,14 @@ bool PngDataCanHoldItsPixels(const uint8_t* bytes, size_t size) {
     return data * kMaxDeflateRatio >= width * height * channels * depth / 8;
 }
 
+// An IDAT chunk claiming more bytes than the file has left cannot be read, but the
+// decoder makes room for its claim (up to gigabytes) before it finds that out.
+bool PngIdatChunksFit(const uint8_t* bytes, size_t size) {
+    if (size < 8 || std::memcmp(bytes, kPngSignature, 8) != 0) return true;
+    const size_t end = ForEachPngChunk(bytes, size, [](size_t, size_t, bool) {});
+    return !(end + 8 <= size && std::memcmp(bytes + end + 4, "IDAT", 4) == 0);
+}
+
 // The decoder copies each IDAT chunk's data into a buffer it allocates with the
 // first data; a first IDAT chunk of no bytes makes it copy into no buffer at all
 // (undefined behaviour, even if nothing happens in practice). Empty IDAT chunks
@@ -192,7 +200,7 @@ bool DropEmptyIdatChunks(const uint8_t* bytes, size_t size, std::vector<uint8_t>
 }  // namespace
 
 bool UiPictureIsSound(const uint8_t* bytes, size_t size) {
-    return bytes && BmpIsSound(bytes, size) && PngDataCanHoldItsPixels(bytes, size);
+    return bytes && BmpIsSound(bytes, size) && PngDataCanHoldItsPixels(bytes, size) && PngIdatChunksFit(bytes, size);
 }
 
 bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t mask, bool alphaBackground,

@@ -418,6 +418,20 @@ TEST(UiPictureIsSound, PngDataMustBeAbleToHoldItsPixels) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(UiPictureIsSound(c.png.data(), c.png.size()), c.sound);
     }
+    // An IDAT chunk claiming a gigabyte in a file of a hundred bytes more: the decoder
+    // would make room for the claim before reading; data that is there is fine, and
+    // so is whatever trails the end chunk.
+    auto overrun = [](const char* type, uint32_t claimed) {
+        std::vector<uint8_t> png = PngHead(4, 4, 6, 8);
+        PutChunk(png, "IDAT", std::vector<uint8_t>(64, 0));
+        PutBe32(png, claimed);
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), 100, 0);
+        return png;
+    };
+    const std::vector<uint8_t> lying = overrun("IDAT", 0x40000000u), trailing = overrun("tEXt", 0x40000000u);
+    EXPECT_FALSE(UiPictureIsSound(lying.data(), lying.size())) << "an IDAT chunk longer than the file";
+    EXPECT_TRUE(UiPictureIsSound(trailing.data(), trailing.size())) << "another chunk cut short";
     // Not a PNG or a BMP: for the decoder to judge.
     const std::vector<uint8_t> other = {'G', 'I', 'F', '8', '9', 'a'};
     EXPECT_TRUE(UiPictureIsSound(other.data(), other.size()));
