@@ -10,12 +10,11 @@
 #include <exception>
 #include <optional>
 
-#include "app/Brand.h"
-#include "app/ClientExit.h"
-#include "app/StageWindows.h"
-#include "app/BrowserEmulation.h"
-#include "app/ClientConfig.h"
-#include "login/MicroClientLogin.h"
+#include "client/Brand.h"
+#include "client/StageWindows.h"
+#include "client/BrowserEmulation.h"
+#include "client/ClientConfig.h"
+#include "login/LoginWindow.h"
 #include "skin/core/Markup.h"
 #include "skin/win/ComPtr.h"
 #include "skin/win/ModuleState.h"
@@ -84,10 +83,6 @@ void InstallCrashHandling() {
     std::signal(SIGABRT, SilentAbort);
     std::set_terminate(EndProcessSilently);
     ::SetUnhandledExceptionFilter(SilentExceptionFilter);
-}
-
-void RequestClientExit() {
-    if (CMicroClientLogin* login = GetMicroClientLogin()) login->Close(1);
 }
 
 int RunClient(HINSTANCE instance) {

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientConfig.h"
+#include "client/ClientConfig.h"
 #include "login/LoginDecisions.h"
 #include "bench/HeapCount.h"
 #include "skin/core/Markup.h"

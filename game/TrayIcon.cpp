@@ -1,7 +1,7 @@
 #include "game/TrayIcon.h"
 
-#include "app/ClientConfig.h"
-#include "game/GameDecisions.h"
+#include "client/ClientConfig.h"
+#include "game/Tray.h"
 #include "resources/resource.h"
 #include "skin/win/PaintManager.h"
 #include "skin/win/Scoped.h"

@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "app/StageWindows.h"
+#include "client/StageWindows.h"
 
 // WM_TRAYICON is sent by the shell to the game window for mouse events on the icon;
 // lParam holds the mouse message (the classic callback form: no NIM_SETVERSION).

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Brand.h"
-#include "app/ClientConfig.h"
+#include "client/Brand.h"
+#include "client/ClientConfig.h"
 #include "skin/core/UiWindowCore.h"
 
 bool IsGameNavigation(const std::wstring& url, const std::wstring& keyword) {

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientConfig.h"
-#include "app/StageWindows.h"
-#include "login/MicroClientLogin.h"
+#include "client/ClientConfig.h"
+#include "client/StageWindows.h"
+#include "login/LoginWindow.h"
 #include "skin/win/Dib.h"
 #include "skin/win/PaintManager.h"
 #include "tests/e2e/Harness.h"

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "app/Brand.h"
+#include "client/Brand.h"
 
 using namespace e2e;
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Brand.h"
+#include "client/Brand.h"
 
 using namespace e2e;
 

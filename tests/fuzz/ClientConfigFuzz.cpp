@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/ClientConfig.h"
+#include "client/ClientConfig.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/BrowserEmulation.h"
-#include "app/ClientConfig.h"
+#include "client/BrowserEmulation.h"
+#include "client/ClientConfig.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "app/Brand.h"
-#include "app/ClientConfig.h"
+#include "client/Brand.h"
+#include "client/ClientConfig.h"
 #include "login/LoginDecisions.h"
 #include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"

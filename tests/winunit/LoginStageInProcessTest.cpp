@@ -21,11 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientConfig.h"
-#include "game/ColorSkinWindow.h"
-#include "game/MircroClientPlayFrame.h"
-#include "login/MicroClientLogin.h"
-#include "login/MicroClientWebFrame.h"
+#include "client/ClientConfig.h"
+#include "client/StageWindows.h"
+#include "game/SettingsPopup.h"
+#include "game/GameWindow.h"
+#include "login/LoginWindow.h"
+#include "login/LoginOverlay.h"
 #include "tests/e2e/Harness.h"
 #include "skin/win/PaintManager.h"
 #include "skin/win/WindowWnd.h"
@@ -167,6 +168,39 @@ TEST(WindowCreate, ReportsWhetherANativeWindowWasEverAttached) {
         } else if (!attached) {
             delete window;  // still ours
         }
+    }
+}
+
+// The one place that owns the "attached or delete" rule: whatever way the window
+// fails to be made, the object is gone exactly once and nothing is left alive.
+TEST(CreateSelfDeleting, NoWindowMeansNoObjectWhicheverWayItFailed) {
+    CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
+    struct Case {
+        const char* what;
+        bool failCreate;
+        bool hookFails;
+        bool created;
+        int finalMessages;  // deleted at its final message (else by the helper)
+    };
+    const Case cases[] = {
+        {"made", false, false, true, 0},
+        {"refused by WM_CREATE", true, false, false, 1},
+        {"refused before any message", false, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CountedWindow::finalMessages = 0;
+        HWND hwnd = nullptr;
+        FailWindowsTitled fail(c.hookFails ? L"self-deleting" : L"-");
+        ASSERT_TRUE(fail.Ready());
+        const long left = AllocationsLeftBy([&] {
+            hwnd = CreateSelfDeleting(new CountedWindow(c.failCreate), nullptr, L"self-deleting", WS_POPUP, 0, 0, 0,
+                                      10, 10);
+            if (hwnd) DestroyWindow(hwnd);  // the final message deletes it
+        });
+        EXPECT_EQ(hwnd != nullptr, c.created);
+        EXPECT_EQ(CountedWindow::finalMessages, c.finalMessages + (c.created ? 1 : 0));
+        EXPECT_EQ(left, 0) << "the object outlived its window";
     }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/Startup.h"
-#include "login/MicroClientLogin.h"
+#include "login/LoginWindow.h"
 #include "skin/win/PaintManager.h"
 #include "skin/win/WindowWnd.h"
 

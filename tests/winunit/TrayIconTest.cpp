@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ClientConfig.h"
+#include "client/ClientConfig.h"
 #include "game/TrayIcon.h"
 #include "skin/win/PaintManager.h"
 #include "tests/e2e/Harness.h"

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ClientConfig.h"
+#include "client/ClientConfig.h"
 #include "login/LoginDecisions.h"
 #include "skin/core/UiControls.h"
 #include "skin/core/UiDialogBuilder.h"

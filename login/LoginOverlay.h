@@ -5,26 +5,18 @@
 
 #include "login/LoginDecisions.h"
 #include "skin/win/WebBrowser.h"
-#include "app/StageWindows.h"
-#include "skin/win/WindowImplBase.h"
+#include "client/StageWindows.h"
 
 class CMicroClientLogin;
 class CMircroClientPlayFrame;
 
-class CMircroClientWebFrame : public WindowImplBase, public CWebBrowserEventHandler {
+class CMircroClientWebFrame : public StageWindow, public CWebBrowserEventHandler {
 public:
     explicit CMircroClientWebFrame(CMicroClientLogin* login = nullptr);
     ~CMircroClientWebFrame() override;
 
-    LPCWSTR GetWindowClassName() const override { return kStageWindowClass; }
     void InitWindow() override;
-    CDuiString GetSkinFolder() override { return L".\\"; }
     CDuiString GetSkinFile() override { return L"loginWebWnd.xml"; }
-    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
-    UINT GetResourceID() const override { return kSkinPackageId; }
-    // Escape on the overlay's own window must not close it: the player would be left
-    // with no login page and no way to get it back.
-    LRESULT ResponseDefaultKeyEvent(WPARAM) override { return 0; }
 
     // The first call records the rectangle (relative to the login window); later
     // calls put the overlay at that offset from the given login window position.
@@ -37,7 +29,6 @@ public:
 
 protected:
     LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
-    void OnFinalMessage(HWND hWnd) override;
 
 private:
     CMicroClientLogin* m_login;

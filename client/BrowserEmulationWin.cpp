@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "app/BrowserEmulation.h"
+#include "client/BrowserEmulation.h"
 #include "skin/win/ModuleState.h"
 #include "skin/win/Scoped.h"
 

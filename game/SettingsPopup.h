@@ -4,10 +4,10 @@
 // game window shows it again on the next click.
 #pragma once
 
-#include "app/StageWindows.h"
+#include "client/StageWindows.h"
 #include "skin/win/WindowImplBase.h"
 
-// WM_SETTINGS_POPUP_GONE (app/StageWindows.h) goes to the owner, lParam the popup
+// WM_SETTINGS_POPUP_GONE (client/StageWindows.h) goes to the owner, lParam the popup
 // object, from the popup's final message: the owner stops using an object that is
 // about to delete itself.
 

@@ -1,6 +1,6 @@
-#include "game/ColorSkinWindow.h"
+#include "game/SettingsPopup.h"
 
-#include "game/GameDecisions.h"
+#include "game/SettingsPopupActions.h"
 #include "game/AutoStartWin.h"
 #include "game/BrowserCacheWin.h"
 #include "game/FullScreenWin.h"
@@ -11,11 +11,8 @@ ColorSkinWindow* ColorSkinWindow::Open(HWND owner, int x, int y) {
     auto* popup = new ColorSkinWindow(owner, x, y);
     // CW_USEDEFAULT sizes mean nothing to a popup; the layout sizes it and
     // InitWindow places it.
-    bool attached = false;
-    if (!popup->Create(owner, L"colorskin", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                       &attached)) {
-        // A window that came and went deleted the popup at its final message.
-        if (!attached) delete popup;
+    if (!CreateSelfDeleting(popup, owner, L"colorskin", WS_POPUP, WS_EX_TOOLWINDOW, 0, 0, CW_USEDEFAULT,
+                            CW_USEDEFAULT)) {
         return nullptr;
     }
     popup->ShowWindow(true, true);

@@ -1,24 +1,22 @@
-#include "game/MircroClientPlayFrame.h"
+#include "game/GameWindow.h"
 
 #include <mshtml.h>
 #include <shellapi.h>
 
-#include "app/ClientConfig.h"
-#include "app/ClientExit.h"
-#include "game/ColorSkinWindow.h"
+#include "client/ClientConfig.h"
+#include "client/ClientExit.h"
+#include "game/SettingsPopup.h"
 #include "game/FullScreen.h"
 #include "game/FullScreenWin.h"
-#include "game/GameDecisions.h"
+#include "game/PageTitle.h"
+#include "game/Toolbar.h"
+#include "game/SettingsPopupActions.h"
 #include "game/IconBitmap.h"
 #include "resources/resource.h"
 #include "skin/win/ComPtr.h"
 
 CMircroClientPlayFrame::~CMircroClientPlayFrame() {
     m_tray.Remove();
-}
-
-void CMircroClientPlayFrame::OnFinalMessage(HWND) {
-    delete this;
 }
 
 void CMircroClientPlayFrame::InitWindow() {
@@ -124,7 +122,7 @@ LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
     default:
         break;
     }
-    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+    return StageWindow::HandleMessage(uMsg, wParam, lParam);
 }
 
 LRESULT CMircroClientPlayFrame::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) {
@@ -135,7 +133,7 @@ LRESULT CMircroClientPlayFrame::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM 
         bHandled = true;
         return 0;
     }
-    return WindowImplBase::MessageHandler(uMsg, wParam, lParam, bHandled);
+    return StageWindow::MessageHandler(uMsg, wParam, lParam, bHandled);
 }
 
 void CMircroClientPlayFrame::ConfirmExit() {

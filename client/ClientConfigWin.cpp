@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "app/ClientConfig.h"
+#include "client/ClientConfig.h"
 #include "resources/resource.h"
 #include "skin/win/PaintManager.h"
 #include "skin/win/SkinResources.h"

@@ -1,10 +1,10 @@
-#include "login/MicroClientWebFrame.h"
+#include "login/LoginOverlay.h"
 
 #include <cwchar>
 
-#include "app/ClientConfig.h"
-#include "game/MircroClientPlayFrame.h"
-#include "login/MicroClientLogin.h"
+#include "client/ClientConfig.h"
+#include "game/GameWindow.h"
+#include "login/LoginWindow.h"
 
 CMircroClientWebFrame::CMircroClientWebFrame(CMicroClientLogin* login) : m_login(login) {}
 
@@ -16,7 +16,7 @@ CMircroClientWebFrame::~CMircroClientWebFrame() {
 }
 
 LRESULT CMircroClientWebFrame::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) {
-    WindowImplBase::OnCreate(uMsg, wParam, lParam, bHandled);
+    StageWindow::OnCreate(uMsg, wParam, lParam, bHandled);
     // A plain layered popup: no caption, no clipping of the browser's child window.
     LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
     ::SetWindowLongW(m_hWnd, GWL_STYLE,
@@ -57,13 +57,10 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, 
     if (!m_game) {
         auto* game = new CMircroClientPlayFrame();
         game->SetStartURL(TrimToHttp(target).c_str());
-        bool attached = false;
-        HWND window = game->Create(nullptr, kGameCreationTitle, kGameWindowStyle, 0, 0, 0, 0, 0, nullptr, &attached);
+        const HWND window = CreateSelfDeleting(game, nullptr, kGameCreationTitle, kGameWindowStyle, 0);
         if (!window) {
-            // No game window: the login stage stays on screen as it is, and the next
-            // keyword navigation tries again. A window that came and went took the
-            // object with it at its final message; otherwise it is still ours.
-            if (!attached) delete game;
+            // No game window (and no object any more): the login stage stays on
+            // screen as it is, and the next keyword navigation tries again.
             return;
         }
         m_game = game;
@@ -73,8 +70,4 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, 
     if (CMicroClientLogin* login = GetMicroClientLogin()) login->ShowWindow(false, true);
     ShowWindow(false, true);
     m_game->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-}
-
-void CMircroClientWebFrame::OnFinalMessage(HWND) {
-    delete this;
 }

@@ -8,6 +8,7 @@
 
 #include "resources/resource.h"
 #include "skin/win/PaintManager.h"
+#include "skin/win/WindowImplBase.h"
 
 // The login window, its overlay and the game window share one registered class.
 constexpr wchar_t kStageWindowClass[] = L"VexaClientFrame";
@@ -57,3 +58,35 @@ constexpr UINT WM_LOGIN_MAKE_OVERLAY = WM_APP + 0x3B1;
 static_assert(WM_LOGIN_MAKE_OVERLAY < 0xC000 && WM_LOGIN_MAKE_OVERLAY != WM_UI_REPAINT &&
                   WM_LOGIN_MAKE_OVERLAY != WM_SETTINGS_POPUP_GONE,
               "the login window's message is a private one of its own");
+
+// ---- the stage windows' common ground --------------------------------------------------------
+
+// What the login window, its overlay and the game window share: the class, the
+// layouts from the embedded skin package, no default keys (Enter and Escape must
+// neither close the login window nor the game), and an object that lives exactly
+// as long as its window.
+class StageWindow : public WindowImplBase {
+public:
+    LPCWSTR GetWindowClassName() const override { return kStageWindowClass; }
+    CDuiString GetSkinFolder() override { return L".\\"; }
+    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
+    UINT GetResourceID() const override { return kSkinPackageId; }
+    LRESULT ResponseDefaultKeyEvent(WPARAM) override { return 0; }
+
+protected:
+    void OnFinalMessage(HWND) override { delete this; }
+};
+
+// Makes the native window of `window`, a heap object that deletes itself at its
+// final message. On failure (null) the object is gone either way: deleted here when
+// no native window was ever attached to it, or already at its own final message
+// when one came and went. The caller must not touch `window` after a null return.
+HWND CreateSelfDeleting(CWindowWnd* window, HWND parent, LPCWSTR title, DWORD style, DWORD exStyle, int x = 0,
+                        int y = 0, int cx = 0, int cy = 0);
+
+// The stage windows the whole process reaches, in one place.
+struct ClientStages {
+    StageWindow* login = nullptr;  // the login window: its end is the program's end
+    bool loginGone = false;        // it deleted itself at shutdown: never made again
+};
+ClientStages& Stages();

@@ -1,4 +1,4 @@
-#include "app/BrowserEmulation.h"
+#include "client/BrowserEmulation.h"
 
 std::wstring BrowserEmulationValueName(const std::wstring& exePath) {
     const size_t slash = exePath.find_last_of(L"\\/");

@@ -6,12 +6,11 @@
 
 #include "game/TrayIcon.h"
 #include "skin/win/WebBrowser.h"
-#include "app/StageWindows.h"
-#include "skin/win/WindowImplBase.h"
+#include "client/StageWindows.h"
 
 class ColorSkinWindow;
 
-class CMircroClientPlayFrame : public WindowImplBase, public CWebBrowserEventHandler {
+class CMircroClientPlayFrame : public StageWindow, public CWebBrowserEventHandler {
 public:
     CMircroClientPlayFrame() = default;
     ~CMircroClientPlayFrame() override;
@@ -20,19 +19,13 @@ public:
     void SetStartURL(const wchar_t* url) { m_startURL = url ? url : L""; }
     const CDuiString& GetStartURL() const { return m_startURL; }
 
-    LPCWSTR GetWindowClassName() const override { return kStageWindowClass; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     // Keys before they are dispatched: F8 pressed anywhere in this window, its page
     // included (where the player's focus nearly always is), switches full screen.
     LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
     void InitWindow() override;
     void OnClick(TNotifyUI& msg) override;
-    CDuiString GetSkinFolder() override { return L".\\"; }
     CDuiString GetSkinFile() override { return L"playGameWindow.xml"; }
-    // Return and Escape do nothing: Escape must not close the game.
-    LRESULT ResponseDefaultKeyEvent(WPARAM) override { return 0; }
-    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
-    UINT GetResourceID() const override { return kSkinPackageId; }
 
     void NavigateComplete2(IDispatch* pDisp, VARIANT* url, const CDuiString& controlName) override;
 
@@ -43,9 +36,6 @@ public:
 
     const CTrayIcon& GetTrayIcon() const { return m_tray; }
     ColorSkinWindow* GetSettingsPopup() const { return m_settingsPopup; }
-
-protected:
-    void OnFinalMessage(HWND hWnd) override;
 
 private:
     void SetPageTitle(const CDuiString& title);

@@ -1,33 +1,28 @@
-#include "login/MicroClientLogin.h"
+#include "login/LoginWindow.h"
 
 #include <shellapi.h>
 
 #include <cwchar>
 
-#include "app/ClientConfig.h"
-#include "game/MircroClientPlayFrame.h"
+#include "client/ClientConfig.h"
+#include "game/GameWindow.h"
 #include "login/LoginDecisions.h"
-#include "login/MicroClientWebFrame.h"
+#include "login/LoginOverlay.h"
 #include "resources/resource.h"
 
-namespace {
-
-CMicroClientLogin* g_login = nullptr;
-bool g_loginGone = false;  // deleted at shutdown: never hand it out (or make a new one) again
-
-}  // namespace
-
 CMicroClientLogin* GetMicroClientLogin() {
-    if (!g_login && !g_loginGone) g_login = new CMicroClientLogin();
-    return g_login;
+    ClientStages& stages = Stages();
+    if (!stages.login && !stages.loginGone) stages.login = new CMicroClientLogin();
+    return static_cast<CMicroClientLogin*>(stages.login);
 }
 
 CMicroClientLogin::CMicroClientLogin() : m_comeForward(ComeForwardMessage(g_MicroClientConfig.clientName)) {}
 
 CMicroClientLogin::~CMicroClientLogin() {
-    if (g_login == this) {
-        g_login = nullptr;
-        g_loginGone = true;
+    ClientStages& stages = Stages();
+    if (stages.login == this) {
+        stages.login = nullptr;
+        stages.loginGone = true;
     }
 }
 
@@ -57,16 +52,13 @@ void CMicroClientLogin::MakeOverlay() {
     m_overlay = new CMircroClientWebFrame(this);
     const UiRect& web = g_MicroClientConfig.loginWebRect;
     m_overlay->PlaceOverlay(web.left, web.top, web.right, web.bottom);
-    bool attached = false;
-    if (m_overlay->Create(m_hWnd, kOverlayTitle, kLoginWindowStyle, 0, 0, 0, 0, 0, nullptr, &attached)) {
+    if (CreateSelfDeleting(m_overlay, m_hWnd, kOverlayTitle, kLoginWindowStyle, 0)) {
         // Placing shows it there, without taking the activation from this window.
         RECT rc = {};
         ::GetWindowRect(m_hWnd, &rc);
         m_overlay->PlaceOverlay(rc.left, rc.top, rc.right, rc.bottom);
-    } else if (!attached) {
-        delete m_overlay;  // never had a window; its destructor forgets it here
     }
-    // A window that came and went has already made us forget the overlay.
+    // Without a window the overlay is gone, and its destructor made us forget it.
 }
 
 LRESULT CMicroClientLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
@@ -83,7 +75,7 @@ LRESULT CMicroClientLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam
         ::GetWindowRect(m_hWnd, &rc);  // no frame: the window and client origins coincide
         m_overlay->PlaceOverlay(rc.left, rc.top, rc.right, rc.bottom);
     }
-    return WindowImplBase::HandleMessage(uMsg, wParam, lParam);
+    return StageWindow::HandleMessage(uMsg, wParam, lParam);
 }
 
 void CMicroClientLogin::OnClick(TNotifyUI& msg) {
@@ -101,10 +93,6 @@ void CMicroClientLogin::OnClick(TNotifyUI& msg) {
 
 void CMicroClientLogin::ForgetOverlay(CMircroClientWebFrame* overlay) {
     if (m_overlay == overlay) m_overlay = nullptr;
-}
-
-void CMicroClientLogin::OnFinalMessage(HWND) {
-    delete this;
 }
 
 LRESULT CMicroClientLogin::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {

@@ -1,4 +1,4 @@
-#include "app/ClientConfig.h"
+#include "client/ClientConfig.h"
 
 #include <cwchar>
 

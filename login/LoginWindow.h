@@ -3,26 +3,19 @@
 // itself. Destroying it ends the program.
 #pragma once
 
-#include "app/StageWindows.h"
-#include "skin/win/WindowImplBase.h"
+#include "client/StageWindows.h"
 
 class CMircroClientWebFrame;
 
-class CMicroClientLogin : public WindowImplBase {
+class CMicroClientLogin : public StageWindow {
 public:
     CMicroClientLogin();
     ~CMicroClientLogin() override;
 
-    LPCWSTR GetWindowClassName() const override { return kStageWindowClass; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void InitWindow() override;
     void OnClick(TNotifyUI& msg) override;
-    CDuiString GetSkinFolder() override { return L".\\"; }
     CDuiString GetSkinFile() override { return L"login.xml"; }
-    // Enter and Escape do nothing here; Escape in particular must not close the window.
-    LRESULT ResponseDefaultKeyEvent(WPARAM) override { return 0; }
-    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_ZIPRESOURCE; }
-    UINT GetResourceID() const override { return kSkinPackageId; }
 
     CMircroClientWebFrame* GetOverlay() const { return m_overlay; }
     // Brings the stage the player is in to the front: the game window once the game
@@ -33,7 +26,6 @@ public:
     void ForgetOverlay(CMircroClientWebFrame* overlay);
 
 protected:
-    void OnFinalMessage(HWND hWnd) override;
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
 
 private:

@@ -1,0 +1,47 @@
+// The settings popup's dispatch and where it opens.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/SettingsPopupActions.h"
+
+namespace {
+
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
+TEST(PopupActionFor, ClickInAnyCaseThenExactNames) {
+    struct Case {
+        const wchar_t* type;
+        const wchar_t* name;
+        PopupAction action;
+    };
+    const Case cases[] = {
+        {L"click", L"quanping", PopupAction::FullScreen},
+        {L"CLICK", L"kaijiqidong", PopupAction::AutoStart},
+        {L"cLiCk", L"qinglihuancun", PopupAction::ClearCache},
+        {L"click", L"Quanping", PopupAction::Hide},  // names are exact
+        {L"click", L"", PopupAction::Hide},
+        {L"click", L"closebtn", PopupAction::Hide},
+        {L"setfocus", L"quanping", PopupAction::Ignore},
+        {L"killfocus", L"kaijiqidong", PopupAction::Ignore},
+        {L"clicks", L"quanping", PopupAction::Ignore},
+        {L"clic", L"quanping", PopupAction::Ignore},
+        {L"", L"quanping", PopupAction::Ignore},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.type) + " / " + Narrow(c.name));
+        EXPECT_EQ(static_cast<int>(PopupActionFor(c.type, c.name)), static_cast<int>(c.action));
+    }
+}
+
+TEST(PopupAnchor, WindowOriginPlusTheButtonsLowerRightCorner) {
+    // The shipped layout at 1286 pixels wide puts "setbtn" at 1142..1180 x 7..25.
+    UiSize a = PopupAnchor(UiRect{157, 51, 1443, 819}, UiRect{1142, 7, 1180, 25});
+    EXPECT_EQ(a.cx, 157 + 1180);
+    EXPECT_EQ(a.cy, 51 + 25);
+    a = PopupAnchor(UiRect{-1286, -4, 0, 764}, UiRect{1142, 7, 1180, 25});
+    EXPECT_EQ(a.cx, -106);
+    EXPECT_EQ(a.cy, 21);
+}
+
+}  // namespace
