@@ -2,8 +2,8 @@
 # Builds all presets and runs every test: the native unit tests (also under the
 # address and undefined-behaviour sanitizers) and the product file check of the
 # 32-bit exe (CTest), the bounded fuzz runs, the reference renders, the format and
-# lint checks of the product code, the smoke runs of the real 32-bit exe in an
-# emulated 32-bit system, and, under wine64, the unit tests as a Windows program,
+# lint checks of the product code, the check of its layers, the smoke runs of the
+# real 32-bit exe in an emulated 32-bit system, and, under wine64, the unit tests as a Windows program,
 # the Windows-side unit tests and the end-to-end tests that drive the real client
 # (CTest again).
 # Ends with "N passed, N failed, N skipped, N disabled"; exits non-zero on any failure.
@@ -106,6 +106,12 @@ add_script_counts "$RESULTS/readme-pictures.log"
 echo "== format and lint"
 bash tools/lint.sh "$BUILD" | tee "$RESULTS/lint.log"
 add_script_counts "$RESULTS/lint.log"
+
+# The layers of the product code: no folder includes one above it, no file
+# includes itself through others.
+echo "== layers"
+python3 tools/check_layers.py | tee "$RESULTS/layers.log"
+add_script_counts "$RESULTS/layers.log"
 
 # The real 32-bit exe in an emulated 32-bit system: the guest image is built once
 # per machine and cached; one boot runs the smoke runs (see README).

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The product code's format and lint checks, as ./test.sh runs them:
-#  - clang-format: every file of app/, login/, game/ and skin/ is in the style of
+#  - clang-format: every file of app/, client/, login/, game/ and skin/ is in the style of
 #    .clang-format (fix with: clang-format-14 -i FILES);
 #  - clang-tidy: the checks of .clang-tidy (function size, cognitive complexity,
 #    bug-prone patterns) on every source file there: the portable ones as the
@@ -18,7 +18,7 @@ tidy=clang-tidy-14
 passed=0
 failed=0
 
-mapfile -t files < <(git ls-files 'app/*.cpp' 'app/*.h' 'login/*.cpp' 'login/*.h' 'game/*.cpp' 'game/*.h' \
+mapfile -t files < <(git ls-files 'app/*.cpp' 'app/*.h' 'client/*.cpp' 'client/*.h' 'login/*.cpp' 'login/*.h' 'game/*.cpp' 'game/*.h' \
                                    'skin/*.cpp' 'skin/*.h')
 if "$format" --dry-run --Werror "${files[@]}" 2>"$build/lint-format.log"; then
   echo "format: ${#files[@]} files in style"
