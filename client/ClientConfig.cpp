@@ -29,6 +29,7 @@ void CMicroClientConfig::SetValue(const wchar_t* key, const wchar_t* value) {
         {L"loginURL", &CMicroClientConfig::loginURL},
         {L"playGamekeyWord", &CMicroClientConfig::playGamekeyWord},
         {L"clientName", &CMicroClientConfig::clientName},
+        {L"gameHosts", &CMicroClientConfig::gameHosts},
     };
     if (!key || !value) return;
     for (const RectKey& k : kRects) {

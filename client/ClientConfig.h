@@ -9,6 +9,9 @@ struct CMicroClientConfig {
     CDuiString loginURL;         // home page of the login overlay
     CDuiString playGamekeyWord;  // text in a navigation address that starts the game stage
     CDuiString clientName;       // game title: mutex name, login window text, tray tooltip
+    // Hosts a hand-off may go to, comma-separated; ".name" is that domain and every
+    // host below it. Empty: any http or https address.
+    CDuiString gameHosts;
     UiRect officialRect;
     UiRect forumRect;
     UiRect supportRect;

@@ -51,8 +51,12 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, 
         const VARIANT* v = (V_VT(url) == (VT_BYREF | VT_VARIANT)) ? V_VARIANTREF(url) : url;
         if (v && V_VT(v) == VT_BSTR && V_BSTR(v)) target.assign(V_BSTR(v), ::SysStringLen(V_BSTR(v)));
     }
-    if (!IsGameNavigation(target, g_MicroClientConfig.playGamekeyWord)) return;
+    const CMicroClientConfig& cfg = g_MicroClientConfig;
+    const LoginNavigation what = LoginNavigationFor(target, cfg.playGamekeyWord, cfg.gameHosts);
+    if (what == LoginNavigation::Continue) return;
     if (cancel) *cancel = VARIANT_TRUE;
+    // Not an address of the game: a page must not pick what the game window shows.
+    if (what != LoginNavigation::HandOff) return;
 
     if (!m_game) {
         auto* game = new CMircroClientPlayFrame();

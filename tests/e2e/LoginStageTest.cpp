@@ -2,6 +2,7 @@
 // its buttons, dragging, closing, keys, and the hand-off to the game window.
 #include "ClientTest.h"
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -213,23 +214,23 @@ TEST_F(LoginStage, TheOverlayRequestsTheLoginPage) {
 }
 
 // The keyword in a navigation of the login page: that navigation is cancelled and
-// one game window opens, maximized, on the address from its "http://" on.
+// one game window opens, maximized, on that address.
 TEST_F(LoginStage, KeywordNavigationHandsOffToOneGameWindow) {
     struct Case {
         const char* name;
-        const char* prefix;  // before the game page in the login address
+        const char* hosts;  // gameHosts, or none
     };
-    // "about:blank#" first: the game window gets the address from its "http://" on.
-    // Bare: the login page is the game page itself, so an uncancelled navigation
-    // would show up as a second request.
-    const Case cases[] = {{"trimmed", "about:blank#"}, {"cancelled", ""}};
+    // The login page is the game page itself, so an uncancelled navigation would
+    // show up as a second request. With a host list, its host must be on it.
+    const Case cases[] = {{"any host", nullptr}, {"a listed host", " other.example, 127.0.0.1 "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LoopbackListener listener;
         ASSERT_TRUE(listener.Started());
         const std::string page = "http://127.0.0.1:" + std::to_string(listener.Port()) + "/play?client=1";
-        std::wstring exe = VariantWithConfig(std::wstring(L"handoff-") + (c.prefix[0] ? L"trim" : L"cancel"),
-                                             ShippedConfigWith("<loginURL value=\"" + std::string(c.prefix) + page + "\" />"));
+        const std::string hosts = c.hosts ? "<gameHosts value=\"" + std::string(c.hosts) + "\" />" : "";
+        std::wstring exe = VariantWithConfig(std::wstring(L"handoff-") + (c.hosts ? L"listed" : L"any"),
+                                             ShippedConfigWith("<loginURL value=\"" + page + "\" />" + hosts));
         p_ = &Launch(exe);
         HWND game = WaitForGameWindow(p_->Pid(), L"Orvanta", 15000);
         ASSERT_NE(game, nullptr) << "no game window";
@@ -253,6 +254,45 @@ TEST_F(LoginStage, KeywordNavigationHandsOffToOneGameWindow) {
         DWORD code = 1;
         ASSERT_TRUE(p_->WaitExit(kExitTimeout, &code));
         EXPECT_EQ(code, 0u);
+    }
+}
+
+// A page cannot choose what the game window shows: an address holding the keyword
+// that is no web address of the game (another scheme, another host than the listed
+// ones) is stopped, and nothing opens; the login window stays.
+TEST_F(LoginStage, AKeywordAddressThatIsNoGamePageOpensNothing) {
+    struct Case {
+        const char* name;
+        const char* prefix;  // before the loopback page, or a whole address of its own
+        const char* hosts;
+    };
+    const Case cases[] = {
+        {"file", "file:///C:/windows/client=1.html", nullptr},
+        {"mailto", "mailto:player@example.com?subject=client=1", nullptr},
+        {"a web address behind about:", "about:blank#", nullptr},
+        {"a host not listed", "", "orvanta.vexaplay.example"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackListener listener;
+        ASSERT_TRUE(listener.Started());
+        const std::string page = "http://127.0.0.1:" + std::to_string(listener.Port()) + "/play?client=1";
+        const bool whole = std::string(c.prefix).find("client=") != std::string::npos;
+        const std::string address = whole ? c.prefix : c.prefix + page;
+        const std::string hosts = c.hosts ? "<gameHosts value=\"" + std::string(c.hosts) + "\" />" : "";
+        std::wstring exe = VariantWithConfig(L"nohandoff-" + std::wstring(c.name, c.name + std::strlen(c.name)),
+                                             ShippedConfigWith("<loginURL value=\"" + address + "\" />" + hosts));
+        p_ = &Launch(exe);
+        login_ = WaitForWindow(p_->Pid(), L"VexaClientFrame", L"Orvanta");
+        ASSERT_NE(login_, nullptr);
+        // The overlay's browser is made and asked for the address; a hand-off comes
+        // within a second or two of that (the test above), so five is plenty.
+        ASSERT_NE(WaitForWindow(p_->Pid(), L"VexaClientFrame", L"VexaWindow"), nullptr) << "no overlay";
+        Sleep(5000);
+        EXPECT_EQ(FindWindows(p_->Pid(), L"VexaClientFrame", nullptr, false).size(), 2u) << "a game window opened";
+        EXPECT_TRUE(IsWindowVisible(login_)) << "the login window went away";
+        EXPECT_TRUE(listener.Requests().empty()) << "the address was followed";
+        CloseAndExpectExitZero(*p_, login_);
     }
 }
 

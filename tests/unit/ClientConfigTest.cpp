@@ -7,6 +7,7 @@
 
 #include "client/BrowserEmulation.h"
 #include "client/ClientConfig.h"
+#include "skin/core/UiUrl.h"
 
 namespace {
 
@@ -56,11 +57,14 @@ TEST(ClientConfig, SetValueStoresByExactKey) {
     cfg.SetValue(L"loginFrameSize", L"1158,730");
     cfg.SetValue(L"miniRect", L"933,218,980,268");
     cfg.SetValue(L"clientName", L"  Orvanta  ");
+    cfg.SetValue(L"gameHosts", L" a.example, .b.example ");
+    cfg.SetValue(L"GameHosts", L"x");         // case differs: not a key
     cfg.SetValue(L"LoginURL", L"x");          // case differs: not a key
     cfg.SetValue(L"unknown", L"1,2,3,4");
     EXPECT_EQ(cfg.loginFrameSize, (UiSize{1158, 730}));
     EXPECT_EQ(cfg.miniRect, R(933, 218, 980, 268));
     EXPECT_EQ(cfg.clientName, L"  Orvanta  ");  // nothing trimmed
+    EXPECT_EQ(cfg.gameHosts, L" a.example, .b.example ");
     EXPECT_TRUE(cfg.loginURL.empty());
     cfg.SetValue(L"loginFrameSize", L"640");
     EXPECT_EQ(cfg.loginFrameSize, (UiSize{640, 0}));
@@ -161,6 +165,9 @@ TEST(ClientConfig, ShippedDocumentGivesTheShippedSettings) {
     ASSERT_GT(cfg.loginURL.size(), 15u);
     EXPECT_EQ(cfg.loginURL.substr(0, 8), L"https://");
     EXPECT_EQ(cfg.loginURL.substr(cfg.loginURL.size() - 7), L"/client");
+    // Hand-offs go only to the game's own host, the one the login page is on.
+    EXPECT_TRUE(UiHostListed(UiUrlHost(cfg.loginURL), cfg.gameHosts)) << "gameHosts names the login page's host";
+    EXPECT_FALSE(UiHostListed(L"evil.example", cfg.gameHosts));
 }
 
 }  // namespace

@@ -34,6 +34,43 @@ TEST(IsGameNavigation, KeywordAnywhereAndCaseSensitive) {
     }
 }
 
+TEST(LoginNavigationFor, OnlyAWebAddressOfTheGameHandsOff) {
+    using N = LoginNavigation;
+    struct Case {
+        const wchar_t* url;
+        const wchar_t* hosts;
+        N expected;
+    };
+    const Case cases[] = {
+        {L"https://orvanta.example/play?client=1", L"", N::HandOff},         // no host list: any web address
+        {L"HTTP://orvanta.example/?client=1", L"", N::HandOff},              // scheme in any case
+        {L"  https://orvanta.example/?client=1", L"", N::HandOff},           // after leading white space
+        {L"https://orvanta.example/play", L"", N::Continue},                // no keyword: the page goes on
+        {L"file:///C:/game/?client=1", L"", N::Cancel},
+        {L"file://attacker.example/share/?client=1", L"", N::Cancel},
+        {L"\\\\attacker.example\\share\\client=1", L"", N::Cancel},      // UNC path
+        {L"C:\\Windows\\client=.exe", L"", N::Cancel},                    // drive path
+        {L"mailto:x@example.com?client=1", L"", N::Cancel},
+        {L"search-ms:query=client=", L"", N::Cancel},
+        {L"javascript:location='https://x/?client=1'", L"", N::Cancel},
+        {L"about:blank#https://orvanta.example/?client=1", L"", N::Cancel},
+        {L"https://orvanta.example/?client=1", L"orvanta.example", N::HandOff},
+        {L"https://ORVANTA.example./?client=1", L"orvanta.example", N::HandOff},  // case, trailing dot
+        {L"https://orvanta.example:8443/?client=1", L"orvanta.example", N::HandOff},
+        {L"https://evil.example/?client=1", L"orvanta.example", N::Cancel},
+        {L"https://orvanta.example@evil.example/?client=1", L"orvanta.example", N::Cancel},  // user info
+        {L"https://orvanta.example.evil.example/?client=1", L"orvanta.example", N::Cancel},
+        {L"https://s1.orvanta.example/?client=1", L".orvanta.example", N::HandOff},  // a domain entry
+        {L"https://orvanta.example/?client=1", L" .orvanta.example , other.example", N::HandOff},
+        {L"https://xorvanta.example/?client=1", L".orvanta.example", N::Cancel},
+        {L"https://other.example/?client=1", L"orvanta.example,other.example", N::HandOff},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case #" << (&c - cases));
+        EXPECT_EQ(static_cast<int>(LoginNavigationFor(c.url, L"client=", c.hosts)), static_cast<int>(c.expected));
+    }
+}
+
 TEST(TrimToHttp, DropsWhatStandsBeforeALaterHttp) {
     struct Case {
         const wchar_t* url;
@@ -45,7 +82,12 @@ TEST(TrimToHttp, DropsWhatStandsBeforeALaterHttp) {
         {L"about:client=", L"about:client="},                                        // absent: whole
         {L"https://a.example/?client=1", L"https://a.example/?client=1"},           // https alone: whole
         {L"x:http://a.example/http://b.example/", L"http://a.example/http://b.example/"},  // first counts
-        {L"HTTP://a.example/", L"HTTP://a.example/"},                                // case counts
+        {L"HTTP://a.example/", L"HTTP://a.example/"},                                // any case: whole
+        // A web address keeps a return address in its query.
+        {L"https://a.example/login?back=http://b.example/?client=1", L"https://a.example/login?back=http://b.example/?client=1"},
+        {L"x:https://a.example/", L"https://a.example/"},                             // an https prefix is cut too
+        {L"res://x/#https://a.example/?r=http://b.example/", L"https://a.example/?r=http://b.example/"},  // the first
+        {L" http://a.example/", L"http://a.example/"},                                // leading space cut
         {L"", L""},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,104 @@
+#include "skin/core/UiUrl.h"
+
+#include "skin/core/UiChars.h"
+
+namespace {
+
+wchar_t Lower(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
+std::wstring Lowered(std::wstring text) {
+    for (wchar_t& c : text) c = Lower(c);
+    return text;
+}
+
+// Where the address really starts: the browser skips what the C locale calls
+// white space, and control characters, before it.
+size_t StartOf(const std::wstring& url) {
+    size_t at = 0;
+    while (at < url.size() && UiCharCode(url[at]) <= 0x20) ++at;
+    return at;
+}
+
+bool IsSchemeChar(wchar_t c, bool first) {
+    const bool letter = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+    if (first) return letter;
+    return letter || (c >= L'0' && c <= L'9') || c == L'+' || c == L'-' || c == L'.';
+}
+
+bool IsSlash(wchar_t c) {
+    return c == L'/' || c == L'\\';
+}
+
+std::wstring Trimmed(const std::wstring& text) {
+    size_t a = 0;
+    size_t b = text.size();
+    while (a < b && UiIsCSpace(text[a])) ++a;
+    while (b > a && UiIsCSpace(text[b - 1])) --b;
+    return text.substr(a, b - a);
+}
+
+}  // namespace
+
+std::wstring UiUrlScheme(const std::wstring& url) {
+    const size_t start = StartOf(url);
+    if (url.size() - start >= 2 && IsSlash(url[start]) && IsSlash(url[start + 1])) return L"file";
+    size_t at = start;
+    while (at < url.size() && IsSchemeChar(url[at], at == start)) ++at;
+    if (at == start || at >= url.size() || url[at] != L':') return std::wstring();
+    if (at - start == 1) return L"file";  // a drive letter
+    return Lowered(url.substr(start, at - start));
+}
+
+bool UiIsWebUrl(const std::wstring& url) {
+    const std::wstring scheme = UiUrlScheme(url);
+    return scheme == L"http" || scheme == L"https";
+}
+
+std::wstring UiUrlHost(const std::wstring& url) {
+    if (!UiIsWebUrl(url)) return std::wstring();
+    size_t at = url.find(L':', StartOf(url)) + 1;
+    // The browser reads any run of slashes and backslashes after the scheme as "//".
+    while (at < url.size() && IsSlash(url[at])) ++at;
+    size_t end = at;
+    while (end < url.size() && !IsSlash(url[end]) && url[end] != L'?' && url[end] != L'#') ++end;
+    std::wstring authority = url.substr(at, end - at);
+    // User name and password end at the last '@' before the path.
+    const size_t userInfo = authority.rfind(L'@');
+    if (userInfo != std::wstring::npos) authority.erase(0, userInfo + 1);
+    // A port follows the last ':', unless the host is an IPv6 literal in brackets.
+    const size_t colon = authority.rfind(L':');
+    if (colon != std::wstring::npos && authority.find(L']', colon) == std::wstring::npos) authority.erase(colon);
+    // A trailing dot names the same host.
+    while (!authority.empty() && authority.back() == L'.') authority.pop_back();
+    return Lowered(authority);
+}
+
+bool UiNavigationAllowed(const std::wstring& url) {
+    if (StartOf(url) == url.size()) return true;
+    const std::wstring scheme = UiUrlScheme(url);
+    return scheme == L"http" || scheme == L"https" || scheme == L"about" || scheme == L"javascript";
+}
+
+bool UiHostListed(const std::wstring& host, const std::wstring& hosts) {
+    const std::wstring name = Lowered(host);
+    if (name.empty()) return false;
+    size_t from = 0;
+    while (from <= hosts.size()) {
+        size_t comma = hosts.find(L',', from);
+        if (comma == std::wstring::npos) comma = hosts.size();
+        const std::wstring entry = Lowered(Trimmed(hosts.substr(from, comma - from)));
+        from = comma + 1;
+        if (entry.empty() || entry == L".") continue;
+        if (entry[0] == L'.') {
+            // ".example.com": example.com itself and every host that ends in ".example.com".
+            if (name == entry.substr(1)) return true;
+            if (name.size() > entry.size() && name.compare(name.size() - entry.size(), entry.size(), entry) == 0)
+                return true;
+        } else if (name == entry) {
+            return true;
+        }
+    }
+    return false;
+}
