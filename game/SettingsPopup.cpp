@@ -20,7 +20,21 @@ ColorSkinWindow* ColorSkinWindow::Open(HWND owner, int x, int y) {
 }
 
 void ColorSkinWindow::InitWindow() {
+    if (auto* button = dynamic_cast<CButtonUI*>(m_PaintManager.FindControl(L"kaijiqidong"))) {
+        m_autoStart = button;
+        m_autoStartFaces[0] = button->GetNormalImage();
+        m_autoStartFaces[1] = button->GetHotImage();
+    }
     PlaceAt(m_anchorX, m_anchorY);
+}
+
+void ColorSkinWindow::ShowAutoStartState(bool on) {
+    if (!m_autoStart) return;
+    // On: the button keeps its pushed face, as a toggle that stays down.
+    const CDuiString& pushed = m_autoStart->GetPushedImage();
+    m_autoStart->SetAttribute(L"normalimage", (on ? pushed : m_autoStartFaces[0]).c_str());
+    m_autoStart->SetAttribute(L"hotimage", (on ? pushed : m_autoStartFaces[1]).c_str());
+    m_autoStart->Invalidate();
 }
 
 void ColorSkinWindow::PlaceAt(int x, int y) {
@@ -31,6 +45,17 @@ void ColorSkinWindow::PlaceAt(int x, int y) {
 
 LRESULT ColorSkinWindow::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     switch (uMsg) {
+    case WM_SHOWWINDOW:
+        // Every time it opens, what the registry holds now (another copy or the
+        // player may have changed it since).
+        if (wParam) {
+            ShowAutoStartState(IsAutoStartOn());
+        } else {
+            // Hidden under the pointer (after a click), it hears of no leaving: it
+            // must not come back with a button still lit.
+            ::SendMessageW(m_hWnd, WM_MOUSELEAVE, 0, 0);
+        }
+        break;
     case WM_KILLFOCUS:
         // A drop-down: gone as soon as the user turns elsewhere.
         ShowWindow(false);
@@ -49,10 +74,15 @@ void ColorSkinWindow::Notify(TNotifyUI& msg) {
     case PopupAction::FullScreen:
         ToggleFullScreen(m_owner);
         break;
-    case PopupAction::AutoStart:
-        // Without rights on the machine-wide key nothing is written and the popup stays.
-        if (!RegisterAutoStart()) return;
+    case PopupAction::AutoStart: {
+        // On or off, as the player asks; the face shows what the registry holds
+        // afterwards, and a change that did not take keeps the popup up.
+        const bool wanted = !IsAutoStartOn();
+        const bool now = SetAutoStart(wanted);
+        ShowAutoStartState(now);
+        if (now != wanted) return;
         break;
+    }
     case PopupAction::ClearCache:
         ClearBrowserCache();
         break;

@@ -27,6 +27,8 @@ public:
 
     // Moves the popup to (x, y) at its layout's size without showing it.
     void PlaceAt(int x, int y);
+    // The start-with-Windows button's face: held down while it is on.
+    void ShowAutoStartState(bool on);
 
 protected:
     void OnFinalMessage(HWND hWnd) override;
@@ -37,4 +39,6 @@ private:
     int m_anchorX;
     int m_anchorY;
     HWND m_owner;
+    CButtonUI* m_autoStart = nullptr;
+    CDuiString m_autoStartFaces[2];  // its normal and hot faces as the layout gives them
 };

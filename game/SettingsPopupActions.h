@@ -7,7 +7,7 @@
 enum class PopupAction {
     Ignore,      // not a click: the popup stays as it is
     FullScreen,  // toggle full screen, then hide
-    AutoStart,   // register to start with Windows; hides unless the write failed
+    AutoStart,   // start with Windows turned on or off; hides unless that did not take
     ClearCache,  // clear the browser cache, then hide
     Hide,        // a click on anything else
 };

@@ -22,7 +22,7 @@ const wchar_t kCaption[] = L"\u63D0\u793A";                                     
 const wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 std::string HandOffConfig() {
-    return ShippedConfigWith("<loginURL value=\"127.0.0.1:9/client?client=1\" />");
+    return ShippedConfigWith("<loginURL value=\"http://127.0.0.1:9/client?client=1\" />");
 }
 
 // Title strip places for a client area W wide: the six link buttons (38 x 18) and
@@ -129,12 +129,47 @@ void DeleteRunValue() {
     RegCloseKey(key);
 }
 
+const wchar_t kUserRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+bool ReadUserRunValue(std::wstring& value, DWORD& type, DWORD& bytes) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kUserRunKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    wchar_t buf[1024] = {};
+    bytes = sizeof(buf) - sizeof(wchar_t);
+    LSTATUS st = RegQueryValueExW(key, L"Orvanta", nullptr, &type, reinterpret_cast<BYTE*>(buf), &bytes);
+    RegCloseKey(key);
+    if (st != ERROR_SUCCESS) return false;
+    value = buf;
+    return true;
+}
+
+void DeleteUserRunValue() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kUserRunKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    RegDeleteValueW(key, L"Orvanta");
+    RegCloseKey(key);
+}
+
+// The machine-wide value an older version wrote.
+bool WriteRunValue(const std::wstring& command) {
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    const LSTATUS st = RegSetValueExW(key, L"TEST", 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                                      static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    return st == ERROR_SUCCESS;
+}
+
 class GameStage : public ClientTest {
 protected:
     void TearDown() override {
         // Nothing the popup may have written outlives the test: Wine starts every
         // Run value at its next boot.
         DeleteRunValue();
+        DeleteUserRunValue();
         ClientTest::TearDown();
     }
 
@@ -667,28 +702,59 @@ TEST_F(GameStage, QuanpingTogglesFullScreenAndHidesThePopup) {
     ASSERT_NO_FATAL_FAILURE(Leave());
 }
 
-TEST_F(GameStage, KaijiqidongRegistersTheProgramToStartWithWindows) {
+// Start with Windows is the player's own: the per-user Run value named after the
+// game, which a standard user may write. The button turns it on and off, shows
+// which it is, and turning it off also removes an older version's machine-wide value
+// when that starts this program (and only then).
+TEST_F(GameStage, KaijiqidongTurnsStartingWithWindowsOnAndOffForThisUser) {
     struct Case {
         const wchar_t* folder;
-        bool quoted;
+        bool oldValueIsOurs;  // the machine-wide "TEST" value starts this program
     };
     const Case cases[] = {{L"game-run", false}, {L"game run", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.folder));
         DeleteRunValue();
+        DeleteUserRunValue();
         const std::wstring exe = VariantWithConfig(c.folder, HandOffConfig());
+        const std::wstring quoted = L"\"" + exe + L"\"";
         ASSERT_NO_FATAL_FAILURE(StartGame(exe));
         HWND popup = OpenPopup();
         ASSERT_NE(popup, nullptr);
+        Settle(popup);
+        const RECT button = {ClientToScreenPoint(popup, 0, 18).x, ClientToScreenPoint(popup, 0, 18).y,
+                             ClientToScreenPoint(popup, 58, 36).x, ClientToScreenPoint(popup, 58, 36).y};
+        const std::vector<uint32_t> offFace = ScreenPixels(button);
+
+        // On: the per-user value, the quoted path, and nothing machine-wide.
         ClickClient(popup, 29, 27);
         std::wstring value;
         DWORD type = 0, bytes = 0;
-        ASSERT_TRUE(WaitUntil([&] { return ReadRunValue(value, type, bytes); })) << "no Run value";
-        const std::wstring want = c.quoted ? L"\"" + exe + L"\"" : exe;
-        EXPECT_EQ(_wcsicmp(value.c_str(), want.c_str()), 0) << Narrow(value);
+        ASSERT_TRUE(WaitUntil([&] { return ReadUserRunValue(value, type, bytes); })) << "no per-user Run value";
+        EXPECT_EQ(_wcsicmp(value.c_str(), quoted.c_str()), 0) << Narrow(value);
         EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
-        EXPECT_EQ(bytes, (want.size() + 1) * sizeof(wchar_t)) << "the terminating null is part of the value";
+        EXPECT_EQ(bytes, (quoted.size() + 1) * sizeof(wchar_t)) << "the terminating null is part of the value";
+        std::wstring machine;
+        EXPECT_FALSE(ReadRunValue(machine, type, bytes)) << "written machine-wide";
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(popup); })) << "the popup stayed";
+
+        // Opened again, the button is held down.
+        popup = OpenPopup();
+        ASSERT_NE(popup, nullptr);
+        Settle(popup);
+        EXPECT_NE(ScreenPixels(button), offFace) << "the button does not show that it is on";
+
+        // Off: the value goes, and an older machine-wide value only when it is ours.
+        const std::wstring old = c.oldValueIsOurs ? quoted : L"\"C:\\Other\\Other.exe\"";
+        ASSERT_TRUE(WriteRunValue(old));
+        ClickClient(popup, 29, 27);
+        ASSERT_TRUE(WaitUntil([&] { return !ReadUserRunValue(value, type, bytes); })) << "still on";
+        EXPECT_EQ(ReadRunValue(machine, type, bytes), !c.oldValueIsOurs) << "the machine-wide value";
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(popup); })) << "the popup stayed";
+        popup = OpenPopup();
+        ASSERT_NE(popup, nullptr);
+        Settle(popup);
+        EXPECT_EQ(ScreenPixels(button), offFace) << "the button still shows on";
         ASSERT_NO_FATAL_FAILURE(Leave());
         DeleteRunValue();
     }
