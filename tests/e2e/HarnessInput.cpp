@@ -8,6 +8,7 @@
 
 #include "skin/core/UiPicture.h"
 #include "skin/core/ZipPackage.h"
+#include "tests/support/ZipWriter.h"
 
 namespace e2e {
 
@@ -46,84 +47,12 @@ bool LoadPackagePicture(const std::wstring& exe, const std::string& name, UiPrep
     return false;
 }
 
-namespace {
-
-uint32_t Crc32(const std::string& data) {
-    static uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[i] = c;
-        }
-        ready = true;
-    }
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char b : data) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void Put16(std::string& s, uint32_t v) {
-    s += static_cast<char>(v & 0xFF);
-    s += static_cast<char>((v >> 8) & 0xFF);
-}
-void Put32(std::string& s, uint32_t v) {
-    Put16(s, v & 0xFFFF);
-    Put16(s, v >> 16);
-}
-
-}  // namespace
-
 std::string MakeZip(const std::vector<PackageEntry>& entries) {
-    std::string out, dir;
-    for (const PackageEntry& e : entries) {
-        const uint32_t offset = static_cast<uint32_t>(out.size());
-        const uint32_t crc = Crc32(e.bytes);
-        const uint32_t size = static_cast<uint32_t>(e.bytes.size());
-        Put32(out, 0x04034b50);
-        Put16(out, 20);
-        Put16(out, 0);
-        Put16(out, 0);  // stored
-        Put16(out, 0);
-        Put16(out, 0x21);
-        Put32(out, crc);
-        Put32(out, size);
-        Put32(out, size);
-        Put16(out, static_cast<uint32_t>(e.name.size()));
-        Put16(out, 0);
-        out += e.name;
-        out += e.bytes;
-        Put32(dir, 0x02014b50);
-        Put16(dir, 20);
-        Put16(dir, 20);
-        Put16(dir, 0);
-        Put16(dir, 0);
-        Put16(dir, 0);
-        Put16(dir, 0x21);
-        Put32(dir, crc);
-        Put32(dir, size);
-        Put32(dir, size);
-        Put16(dir, static_cast<uint32_t>(e.name.size()));
-        Put16(dir, 0);
-        Put16(dir, 0);
-        Put16(dir, 0);
-        Put16(dir, 0);
-        Put32(dir, 0);
-        Put32(dir, offset);
-        dir += e.name;
-    }
-    const uint32_t dirOffset = static_cast<uint32_t>(out.size());
-    out += dir;
-    Put32(out, 0x06054b50);
-    Put16(out, 0);
-    Put16(out, 0);
-    Put16(out, static_cast<uint32_t>(entries.size()));
-    Put16(out, static_cast<uint32_t>(entries.size()));
-    Put32(out, static_cast<uint32_t>(dir.size()));
-    Put32(out, dirOffset);
-    Put16(out, 0);
-    return out;
+    std::vector<testsupport::ZipEntry> stored;
+    for (const PackageEntry& e : entries)
+        stored.push_back({e.name, testsupport::Bytes(e.bytes.begin(), e.bytes.end()), testsupport::kZipStored});
+    const testsupport::ZipFile zip = testsupport::WriteZip(stored);
+    return std::string(zip.bytes.begin(), zip.bytes.end());
 }
 
 void PutEntry(std::vector<PackageEntry>& entries, const std::string& name, const std::string& bytes) {

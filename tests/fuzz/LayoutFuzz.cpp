@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include <zlib.h>
-
 #include "skin/core/UiControls.h"
 #include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiPainter.h"
 #include "skin/core/UiWindowCore.h"
+#include "tests/support/BmpWriter.h"
+#include "tests/support/PngWriter.h"
 
 namespace {
 
@@ -24,70 +24,22 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void PutLe(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-    PutBe32(png, static_cast<uint32_t>(data.size()));
-    std::vector<uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    png.insert(png.end(), body.begin(), body.end());
-    PutBe32(png, static_cast<uint32_t>(crc32(0L, body.data(), static_cast<uInt>(body.size()))));
-}
-
-// An 8-bit PNG (colour type 2 or 6) from raw rows of `channels` bytes per pixel.
-std::vector<uint8_t> MakePng(int width, int height, int channels, uint32_t seed) {
-    std::vector<uint8_t> raw;
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);  // filter: none
-        for (int x = 0; x < width * channels; ++x) {
+// An 8-bit RGB or RGBA PNG (colour type 2 or 6) of deterministic noise.
+std::vector<uint8_t> NoisePng(uint32_t width, uint32_t height, uint8_t colorType, uint32_t seed) {
+    const size_t rowBytes = width * (colorType == 6 ? 4u : 3u);
+    return testsupport::MakePng(width, height, colorType, 8, [&seed, rowBytes](uint32_t) {
+        std::vector<uint8_t> row(rowBytes);
+        for (uint8_t& b : row) {
             seed = seed * 1664525u + 1013904223u;
-            raw.push_back(static_cast<uint8_t>(seed >> 24));
+            b = static_cast<uint8_t>(seed >> 24);
         }
-    }
-    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> packed(packedSize);
-    Check(compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size())) == Z_OK);
-    packed.resize(packedSize);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> ihdr;
-    PutBe32(ihdr, static_cast<uint32_t>(width));
-    PutBe32(ihdr, static_cast<uint32_t>(height));
-    ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
-    PutChunk(png, "IHDR", ihdr);
-    PutChunk(png, "IDAT", packed);
-    PutChunk(png, "IEND", {});
-    return png;
+        return row;
+    });
 }
 
-// A 24-bit bottom-up BMP, 3 x 2: magenta in one corner for the masks to find.
-std::vector<uint8_t> MakeBmp() {
-    const uint32_t width = 3, height = 2, stride = 12;
-    std::vector<uint8_t> bmp = {'B', 'M'};
-    PutLe(bmp, 54 + stride * height, 4);
-    PutLe(bmp, 0, 4);
-    PutLe(bmp, 54, 4);
-    PutLe(bmp, 40, 4);
-    PutLe(bmp, width, 4);
-    PutLe(bmp, height, 4);
-    PutLe(bmp, 1, 2);
-    PutLe(bmp, 24, 2);
-    PutLe(bmp, 0, 4);
-    PutLe(bmp, stride * height, 4);
-    PutLe(bmp, 2835, 4);
-    PutLe(bmp, 2835, 4);
-    PutLe(bmp, 0, 4);
-    PutLe(bmp, 0, 4);
-    const uint8_t rows[2][12] = {{0xFF, 0x00, 0xFF, 10, 20, 30, 40, 50, 60, 0, 0, 0},
-                                 {70, 80, 90, 100, 110, 120, 0xFF, 0xFF, 0xFF, 0, 0, 0}};
-    for (const auto& row : rows) bmp.insert(bmp.end(), row, row + 12);
-    return bmp;
+// A 24-bit BMP, 3 x 2: magenta in one corner for the masks to find.
+std::vector<uint8_t> SmallBmp() {
+    return testsupport::MakeBmp({{0x5A5046, 0x786E64, 0xFFFFFF}, {0xFF00FF, 0x1E140A, 0x3C3228}});
 }
 
 constexpr char kPictureMark[] = "#picture#";
@@ -98,7 +50,7 @@ public:
     explicit TinyPictures(const std::vector<std::vector<uint8_t>>& fromInput) : m_fromInput(fromInput) {}
 
     bool LoadPicture(const CDuiString& name, const CDuiString&, std::vector<uint8_t>& bytes) override {
-        static const std::vector<uint8_t> builtIn[3] = {MakePng(4, 4, 3, 1), MakePng(6, 5, 4, 2), MakeBmp()};
+        static const std::vector<uint8_t> builtIn[3] = {NoisePng(4, 4, 2, 1), NoisePng(6, 5, 6, 2), SmallBmp()};
         // Any name: one of the built-in pictures, one of the input's, or missing.
         uint32_t h = 0;
         for (wchar_t c : name) h = h * 31 + static_cast<uint32_t>(c);

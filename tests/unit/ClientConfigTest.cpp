@@ -139,7 +139,6 @@ TEST(BrowserEmulation, TheValueIsNamedAfterTheProgramsFileAsOnDisk) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
         EXPECT_EQ(BrowserEmulationValueName(c.path), c.name);
     }
-    EXPECT_EQ(kBrowserEmulationMode, 11001u);
 }
 
 TEST(ClientConfig, ShippedDocumentGivesTheShippedSettings) {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <cwctype>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <vector>
 
-#include "client/Brand.h"
 #include "client/ClientConfig.h"
 #include "login/LoginDecisions.h"
+#include "skin/core/Markup.h"
 #include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
 
@@ -223,11 +229,54 @@ TEST(LoginButtonPage, EveryPageIsHttps) {
     }
 }
 
+std::wstring HostOf(const std::wstring& url) {
+    const size_t start = url.find(L"://");
+    if (start == std::wstring::npos) return std::wstring();
+    const size_t end = url.find_first_of(L"/?#:", start + 3);
+    return url.substr(start + 3, end == std::wstring::npos ? std::wstring::npos : end - start - 3);
+}
+
+// The domain the player logs in on: the last two labels of the shipped login page's host.
+std::wstring ShippedLoginDomain() {
+    std::ifstream in(ORVANTA_SHIPPED_CONFIG, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CMicroClientConfig cfg;
+    CMarkup document;
+    LoadClientConfigFromBytes(document, bytes.data(), bytes.size(), cfg);
+    const std::wstring host = HostOf(cfg.loginURL);
+    const size_t lastDot = host.rfind(L'.');
+    if (lastDot == std::wstring::npos || lastDot == 0) return std::wstring();
+    const size_t secondLastDot = host.rfind(L'.', lastDot - 1);
+    return secondLastDot == std::wstring::npos ? host : host.substr(secondLastDot + 1);
+}
+
+// The domain itself or a host under it.
+bool IsOnDomain(const std::wstring& host, const std::wstring& domain) {
+    const std::wstring suffix = L"." + domain;
+    return host == domain ||
+           (host.size() > suffix.size() && host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0);
+}
+
+// The four link buttons of the shipped login layout each open a page of their own,
+// on the domain the player logs in on; a name opens a page only as written.
 TEST(LoginButtonPage, EachLinkButtonOpensItsBuiltInPage) {
-    EXPECT_STREQ(LoginButtonPage(L"officialbtn"), ORVANTA_URL_OFFICIAL);
-    EXPECT_STREQ(LoginButtonPage(L"forumbtn"), ORVANTA_URL_FORUM);
-    EXPECT_STREQ(LoginButtonPage(L"supportbtn"), ORVANTA_URL_SUPPORT);
-    EXPECT_STREQ(LoginButtonPage(L"rechargebtn"), ORVANTA_URL_RECHARGE);
+    const std::wstring domain = ShippedLoginDomain();
+    ASSERT_NE(domain.find(L'.'), std::wstring::npos) << testing::PrintToString(domain);
+    std::set<std::wstring> pages;
+    for (const std::wstring name : {L"officialbtn", L"forumbtn", L"supportbtn", L"rechargebtn"}) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        const wchar_t* page = LoginButtonPage(name);
+        ASSERT_NE(page, nullptr);
+        const std::wstring url(page);
+        EXPECT_EQ(url.rfind(L"https://", 0), 0u) << testing::PrintToString(url);
+        EXPECT_TRUE(IsOnDomain(HostOf(url), domain)) << testing::PrintToString(url);
+        EXPECT_TRUE(pages.insert(url).second) << "another button opens the same page";
+
+        std::wstring upper(name);
+        for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
+        for (const std::wstring& variant : {upper, name.substr(0, name.size() - 1), name + L" ", L" " + name})
+            EXPECT_EQ(LoginButtonPage(variant), nullptr) << testing::PrintToString(variant);
+    }
     for (const wchar_t* none : {L"minbtn", L"closebtn", L"OfficialBtn", L"maxbtn", L""})
         EXPECT_EQ(LoginButtonPage(none), nullptr) << testing::PrintToString(std::wstring(none));
 }

@@ -4,8 +4,6 @@
 // and otherwise a whole frame in which only the hostile piece is missing.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -16,24 +14,18 @@
 #include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
 #include "skin/core/ZipPackage.h"
+#include "tests/support/BmpWriter.h"
+#include "tests/support/ZipWriter.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(Bytes& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
+using testsupport::Bytes;
+using testsupport::SetBmpClaimedSize;
+using testsupport::SolidBmp;
 
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-// ---- a small zip writer whose recorded sizes may lie -----------------------------------
+// ---- package entries whose recorded sizes may lie --------------------------------------
 
 struct Entry {
     std::string name;
@@ -42,104 +34,22 @@ struct Entry {
     int64_t recordedSize = -1;  // what both headers claim; -1 = the truth
 };
 
-Bytes Deflate(const Bytes& data) {
-    z_stream z{};
-    EXPECT_EQ(Z_OK, deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY));
-    Bytes out(deflateBound(&z, static_cast<uLong>(data.size())));
-    z.next_in = const_cast<Bytef*>(data.data());
-    z.avail_in = static_cast<uInt>(data.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(Z_STREAM_END, deflate(&z, Z_FINISH));
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
 Bytes MakeZip(const std::vector<Entry>& entries) {
-    Bytes zip;
-    Bytes directory;
-    for (const Entry& e : entries) {
-        const Bytes stored = e.deflate ? Deflate(e.data) : e.data;
-        const uint32_t crc = static_cast<uint32_t>(crc32(0L, e.data.data(), static_cast<uInt>(e.data.size())));
-        const uint32_t size = static_cast<uint32_t>(e.recordedSize >= 0 ? e.recordedSize : e.data.size());
-        const uint32_t offset = static_cast<uint32_t>(zip.size());
-        const uint16_t method = e.deflate ? 8 : 0;
-        auto common = [&](Bytes& out) {
-            Put16(out, 20);  // version needed
-            Put16(out, 0);   // flags
-            Put16(out, method);
-            Put32(out, 0);  // time and date
-            Put32(out, crc);
-            Put32(out, static_cast<uint32_t>(stored.size()));
-            Put32(out, size);
-            Put16(out, static_cast<uint32_t>(e.name.size()));
-            Put16(out, 0);  // extra length
-        };
-        Put32(zip, 0x04034b50);
-        common(zip);
-        zip.insert(zip.end(), e.name.begin(), e.name.end());
-        zip.insert(zip.end(), stored.begin(), stored.end());
-
-        Put32(directory, 0x02014b50);
-        Put16(directory, 20);  // version made by
-        common(directory);
-        Put16(directory, 0);  // comment length
-        Put16(directory, 0);  // disk
-        Put16(directory, 0);  // internal attributes
-        Put32(directory, 0);  // external attributes
-        Put32(directory, offset);
-        directory.insert(directory.end(), e.name.begin(), e.name.end());
+    std::vector<testsupport::ZipEntry> items;
+    for (const Entry& e : entries)
+        items.push_back({e.name, e.data, e.deflate ? testsupport::kZipDeflated : testsupport::kZipStored});
+    testsupport::ZipFile zip = testsupport::WriteZip(items);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].recordedSize >= 0)
+            testsupport::SetRecordedSize(zip, i, static_cast<uint32_t>(entries[i].recordedSize));
     }
-    const uint32_t directoryOffset = static_cast<uint32_t>(zip.size());
-    zip.insert(zip.end(), directory.begin(), directory.end());
-    Put32(zip, 0x06054b50);
-    Put16(zip, 0);
-    Put16(zip, 0);
-    Put16(zip, static_cast<uint32_t>(entries.size()));
-    Put16(zip, static_cast<uint32_t>(entries.size()));
-    Put32(zip, static_cast<uint32_t>(directory.size()));
-    Put32(zip, directoryOffset);
-    Put16(zip, 0);
-    return zip;
-}
-
-// ---- pictures --------------------------------------------------------------------------
-
-// A 24-bit bottom-up BMP of one colour (0xRRGGBB).
-Bytes SolidBmp(uint32_t width, uint32_t height, uint32_t rgb) {
-    const uint32_t stride = (width * 3 + 3) & ~3u;
-    Bytes bmp = {'B', 'M'};
-    Put32(bmp, 54 + stride * height);
-    Put32(bmp, 0);
-    Put32(bmp, 54);
-    Put32(bmp, 40);
-    Put32(bmp, width);
-    Put32(bmp, height);
-    Put16(bmp, 1);
-    Put16(bmp, 24);
-    Put32(bmp, 0);
-    Put32(bmp, stride * height);
-    Put32(bmp, 2835);
-    Put32(bmp, 2835);
-    Put32(bmp, 0);
-    Put32(bmp, 0);
-    for (uint32_t y = 0; y < height; ++y) {
-        for (uint32_t x = 0; x < stride; ++x) {
-            const uint32_t channel = x % 3;  // blue, green, red
-            bmp.push_back(x < width * 3 ? static_cast<uint8_t>(rgb >> (8 * channel)) : 0);
-        }
-    }
-    return bmp;
+    return zip.bytes;
 }
 
 // One pixel of body under a header that claims `width` x `height`.
 Bytes LyingBmp(uint32_t width, uint32_t height) {
     Bytes bmp = SolidBmp(1, 1, 0x0000FF);
-    for (int i = 0; i < 4; ++i) {
-        bmp[18 + i] = static_cast<uint8_t>(width >> (8 * i));
-        bmp[22 + i] = static_cast<uint8_t>(height >> (8 * i));
-    }
+    SetBmpClaimedSize(bmp, width, height);
     return bmp;
 }
 

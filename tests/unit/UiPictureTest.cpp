@@ -4,120 +4,25 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/support/BmpWriter.h"
+#include "tests/support/PngWriter.h"
 #include "tests/unit/PixelTestSupport.h"
 
 namespace {
 
-// --- tiny picture files ------------------------------------------------------
-
-void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-void PutLe16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutLe32(std::vector<uint8_t>& out, uint32_t v) {
-    PutLe16(out, v & 0xFFFF);
-    PutLe16(out, v >> 16);
-}
-
-void PutChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-    PutBe32(png, static_cast<uint32_t>(data.size()));
-    std::vector<uint8_t> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    png.insert(png.end(), body.begin(), body.end());
-    PutBe32(png, static_cast<uint32_t>(crc32(0L, body.data(), static_cast<uInt>(body.size()))));
-}
-
-// A PNG's signature and header chunk.
-std::vector<uint8_t> PngHead(uint32_t width, uint32_t height, uint8_t colorType, uint8_t bitDepth) {
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> ihdr;
-    PutBe32(ihdr, width);
-    PutBe32(ihdr, height);
-    ihdr.insert(ihdr.end(), {bitDepth, colorType, 0, 0, 0});
-    PutChunk(png, "IHDR", ihdr);
-    return png;
-}
-
-// A PNG of `height` rows; row(y) gives the row's bytes without the filter byte.
-// Rows are deflated as they come, so a large picture of blank rows stays small.
-std::vector<uint8_t> MakePng(uint32_t width, uint32_t height, uint8_t colorType, uint8_t bitDepth,
-                             const std::function<std::vector<uint8_t>(uint32_t)>& row) {
-    std::vector<uint8_t> png = PngHead(width, height, colorType, bitDepth);
-
-    std::vector<uint8_t> idat;
-    z_stream z{};
-    EXPECT_EQ(deflateInit(&z, Z_BEST_SPEED), Z_OK);
-    std::vector<uint8_t> buffer(1 << 16);
-    auto pump = [&](int flush) {
-        do {
-            z.next_out = buffer.data();
-            z.avail_out = static_cast<uInt>(buffer.size());
-            deflate(&z, flush);
-            idat.insert(idat.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
-        } while (z.avail_out == 0);
-    };
-    for (uint32_t y = 0; y < height; ++y) {
-        std::vector<uint8_t> line = row(y);
-        line.insert(line.begin(), 0);  // filter: none
-        z.next_in = line.data();
-        z.avail_in = static_cast<uInt>(line.size());
-        pump(Z_NO_FLUSH);
-    }
-    pump(Z_FINISH);
-    deflateEnd(&z);
-    PutChunk(png, "IDAT", idat);
-    PutChunk(png, "IEND", {});
-    return png;
-}
-
-// An uncompressed 8-bit palette BMP, stored bottom-up as such files usually are, or
-// top-down (a negative height in the header) when asked.
-// rows[y] lists the palette indices of picture row y (top row first).
-std::vector<uint8_t> MakePaletteBmp(const std::vector<std::vector<uint8_t>>& rows,
-                                    const std::vector<uint32_t>& paletteRgb, bool topDown = false) {
-    const uint32_t width = static_cast<uint32_t>(rows[0].size());
-    const uint32_t height = static_cast<uint32_t>(rows.size());
-    const uint32_t stride = (width + 3) & ~3u;
-    const uint32_t offset = 14 + 40 + 4 * static_cast<uint32_t>(paletteRgb.size());
-    const uint32_t fileSize = offset + stride * height;
-    std::vector<uint8_t> bmp = {'B', 'M'};
-    PutLe32(bmp, fileSize);
-    PutLe32(bmp, 0);
-    PutLe32(bmp, offset);
-    PutLe32(bmp, 40);
-    PutLe32(bmp, width);
-    PutLe32(bmp, topDown ? 0u - height : height);  // positive: bottom-up
-    PutLe16(bmp, 1);
-    PutLe16(bmp, 8);
-    PutLe32(bmp, 0);  // no compression
-    PutLe32(bmp, stride * height);
-    PutLe32(bmp, 2835);
-    PutLe32(bmp, 2835);
-    PutLe32(bmp, static_cast<uint32_t>(paletteRgb.size()));
-    PutLe32(bmp, 0);
-    for (uint32_t rgb : paletteRgb) {
-        bmp.push_back(static_cast<uint8_t>(rgb));        // blue
-        bmp.push_back(static_cast<uint8_t>(rgb >> 8));   // green
-        bmp.push_back(static_cast<uint8_t>(rgb >> 16));  // red
-        bmp.push_back(0);
-    }
-    for (uint32_t i = 0; i < height; ++i) {
-        const uint32_t y = topDown ? i : height - 1 - i;
-        for (uint32_t x = 0; x < stride; ++x) bmp.push_back(x < width ? rows[y][x] : 0);
-    }
-    EXPECT_EQ(bmp.size(), fileSize);
-    return bmp;
-}
+// Tiny picture files come from the tests' writers; the ones a check needs broken
+// are written sound and then changed.
+using testsupport::AppendBe32;
+using testsupport::AppendPngChunk;
+using testsupport::MakePaletteBmp;
+using testsupport::MakePng;
+using testsupport::PngHead;
+using testsupport::SetBmpClaimedSize;
 
 // ---------------------------------------------------------------------------
 // Preparation
@@ -290,14 +195,9 @@ TEST(UiPrepareImage, RefusesHugePicturesBeforeDecoding) {
     }
 
     // A header alone claiming 100000 x 100000: refused from the header.
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> ihdr;
-    PutBe32(ihdr, 100000);
-    PutBe32(ihdr, 100000);
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
-    PutChunk(png, "IHDR", ihdr);
-    PutChunk(png, "IDAT", {0x78, 0x01, 0x03, 0x00});
-    PutChunk(png, "IEND", {});
+    std::vector<uint8_t> png = PngHead(100000, 100000, 6, 8);
+    AppendPngChunk(png, "IDAT", {0x78, 0x01, 0x03, 0x00});
+    AppendPngChunk(png, "IEND", {});
     UiPreparedImage img;
     EXPECT_FALSE(UiPrepareImage(png.data(), png.size(), false, 0, false, img));
     EXPECT_TRUE(img.bitmap.IsEmpty());
@@ -319,10 +219,7 @@ TEST(UiPrepareImage, RefusesHugePicturesBeforeDecoding) {
     for (const BmpCase& c : bmpCases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> bmp = MakePaletteBmp({{1}}, {0x102030, 0x405060});
-        for (int i = 0; i < 4; ++i) {
-            bmp[18 + i] = static_cast<uint8_t>(c.width >> (8 * i));
-            bmp[22 + i] = static_cast<uint8_t>(c.height >> (8 * i));
-        }
+        SetBmpClaimedSize(bmp, c.width, c.height);
         UiPreparedImage bmpImage;
         EXPECT_FALSE(UiPrepareImage(bmp.data(), bmp.size(), false, 0, false, bmpImage));
         EXPECT_TRUE(bmpImage.bitmap.IsEmpty());
@@ -338,10 +235,7 @@ TEST(UiPrepareImage, RefusesBmpsWithMissingPaletteEntriesOrRows) {
     std::vector<uint8_t> truncated = MakePaletteBmp({{0, 1, 2}, {3, 2, 1}}, palette);
     truncated.resize(truncated.size() - 1);
     std::vector<uint8_t> claimsMore = MakePaletteBmp({{0, 1, 2, 3}}, palette);
-    for (int i = 0; i < 4; ++i) {
-        claimsMore[18 + i] = static_cast<uint8_t>(16384u >> (8 * i));
-        claimsMore[22 + i] = static_cast<uint8_t>(4096u >> (8 * i));
-    }
+    SetBmpClaimedSize(claimsMore, 16384, 4096);
     // Found by the picture fuzzer: a palette of four entries and a pixel naming the fifth.
     const std::vector<uint8_t> fuzzed = {
         0x42, 0x4d, 0x4e, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00,
@@ -395,8 +289,8 @@ TEST(UiPictureIsSound, PngDataMustBeAbleToHoldItsPixels) {
     // Header of `w` x `h` RGBA, then IDAT chunks holding `data` bytes in all.
     auto claim = [](uint32_t w, uint32_t h, uint8_t colourType, uint8_t depth, std::vector<uint32_t> idats) {
         std::vector<uint8_t> png = PngHead(w, h, colourType, depth);
-        for (uint32_t n : idats) PutChunk(png, "IDAT", std::vector<uint8_t>(n, 0));
-        PutChunk(png, "IEND", {});
+        for (uint32_t n : idats) AppendPngChunk(png, "IDAT", std::vector<uint8_t>(n, 0));
+        AppendPngChunk(png, "IEND", {});
         return png;
     };
     struct Case {
@@ -423,8 +317,8 @@ TEST(UiPictureIsSound, PngDataMustBeAbleToHoldItsPixels) {
     // so is whatever trails the end chunk.
     auto overrun = [](const char* type, uint32_t claimed) {
         std::vector<uint8_t> png = PngHead(4, 4, 6, 8);
-        PutChunk(png, "IDAT", std::vector<uint8_t>(64, 0));
-        PutBe32(png, claimed);
+        AppendPngChunk(png, "IDAT", std::vector<uint8_t>(64, 0));
+        AppendBe32(png, claimed);
         png.insert(png.end(), type, type + 4);
         png.insert(png.end(), 100, 0);
         return png;
@@ -445,9 +339,9 @@ TEST(UiPrepareImage, EmptyIdatChunksChangeNothing) {
     });
     // The chunks: signature, IHDR (8 + 25), then IDAT.
     std::vector<uint8_t> withEmpty(png.begin(), png.begin() + 33);
-    PutChunk(withEmpty, "IDAT", {});
+    AppendPngChunk(withEmpty, "IDAT", {});
     withEmpty.insert(withEmpty.end(), png.begin() + 33, png.end() - 12);
-    PutChunk(withEmpty, "IDAT", {});
+    AppendPngChunk(withEmpty, "IDAT", {});
     withEmpty.insert(withEmpty.end(), png.end() - 12, png.end());
     UiPreparedImage plain, empty;
     ASSERT_TRUE(UiPrepareImage(png.data(), png.size(), false, 0, false, plain));

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +10,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "tests/support/ZipWriter.h"
 
 // ---------------------------------------------------------------------------
 // Allocation watch: the reader must never allocate more than an entry's recorded
@@ -50,142 +50,11 @@ public:
 };
 
 // ---------------------------------------------------------------------------
-// A tiny zip writer: stored (0) and deflated (8) entries, no data descriptors.
-// It reports where each record starts so tests can damage single fields.
+// Archives come from the tests' zip writer, which says where each record starts
+// so single fields can be damaged.
 // ---------------------------------------------------------------------------
 
-using Bytes = std::vector<uint8_t>;
-
-// Field offsets inside the three record kinds.
-namespace local_at {
-constexpr size_t kMethod = 8, kCrc = 14, kCompressed = 18, kSize = 22, kNameLength = 26, kExtraLength = 28;
-}
-namespace central_at {
-constexpr size_t kFlags = 8, kMethod = 10, kCrc = 16, kCompressed = 20, kSize = 24, kNameLength = 28,
-                 kExtraLength = 30, kCommentLength = 32, kDisk = 34, kLocalOffset = 42;
-}
-namespace end_at {
-constexpr size_t kDisk = 4, kDirectoryDisk = 6, kEntriesOnDisk = 8, kEntries = 10, kDirectorySize = 12,
-                 kDirectoryOffset = 16, kCommentLength = 20;
-}
-
-struct ZipItem {
-    std::string name;
-    Bytes data;
-    uint16_t method = 8;
-};
-
-struct BuiltZip {
-    Bytes bytes;
-    std::vector<size_t> local;    // where each local header starts
-    std::vector<size_t> central;  // where each central header starts
-    size_t end = 0;               // where the end record starts
-};
-
-void Put16(Bytes& b, size_t at, uint16_t v) {
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(Bytes& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t Get32(const Bytes& b, size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
-}
-void Append16(Bytes& b, uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Append32(Bytes& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void AppendText(Bytes& b, const std::string& s) { b.insert(b.end(), s.begin(), s.end()); }
-
-uint32_t CrcOf(const Bytes& data) {
-    return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), data.data(), static_cast<uInt>(data.size())));
-}
-
-Bytes RawDeflate(const Bytes& data) {
-    z_stream s{};
-    EXPECT_EQ(Z_OK, deflateInit2(&s, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY));
-    Bytes out(deflateBound(&s, static_cast<uLong>(data.size())));
-    s.next_in = const_cast<Bytef*>(data.data());
-    s.avail_in = static_cast<uInt>(data.size());
-    s.next_out = out.data();
-    s.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(Z_STREAM_END, deflate(&s, Z_FINISH));
-    out.resize(s.total_out);
-    deflateEnd(&s);
-    return out;
-}
-
-BuiltZip BuildZip(const std::vector<ZipItem>& items, const std::string& comment = std::string()) {
-    BuiltZip zip;
-    Bytes& b = zip.bytes;
-    std::vector<Bytes> packed;
-    for (const ZipItem& item : items) {
-        packed.push_back(item.method == 8 ? RawDeflate(item.data) : item.data);
-        const Bytes& body = packed.back();
-        zip.local.push_back(b.size());
-        Append32(b, 0x04034b50);
-        Append16(b, 20);                                 // version needed
-        Append16(b, 0);                                  // flags
-        Append16(b, item.method);
-        Append16(b, 0);                                  // time
-        Append16(b, 0x21);                               // date
-        Append32(b, CrcOf(item.data));
-        Append32(b, static_cast<uint32_t>(body.size()));
-        Append32(b, static_cast<uint32_t>(item.data.size()));
-        Append16(b, static_cast<uint16_t>(item.name.size()));
-        Append16(b, 0);                                  // extra length
-        AppendText(b, item.name);
-        b.insert(b.end(), body.begin(), body.end());
-    }
-    const size_t directoryStart = b.size();
-    for (size_t i = 0; i < items.size(); ++i) {
-        zip.central.push_back(b.size());
-        Append32(b, 0x02014b50);
-        Append16(b, 20);                                 // version made by
-        Append16(b, 20);                                 // version needed
-        Append16(b, 0);
-        Append16(b, items[i].method);
-        Append16(b, 0);
-        Append16(b, 0x21);
-        Append32(b, CrcOf(items[i].data));
-        Append32(b, static_cast<uint32_t>(packed[i].size()));
-        Append32(b, static_cast<uint32_t>(items[i].data.size()));
-        Append16(b, static_cast<uint16_t>(items[i].name.size()));
-        Append16(b, 0);                                  // extra length
-        Append16(b, 0);                                  // comment length
-        Append16(b, 0);                                  // disk
-        Append16(b, 0);                                  // internal attributes
-        Append32(b, 0);                                  // external attributes
-        Append32(b, static_cast<uint32_t>(zip.local[i]));
-        AppendText(b, items[i].name);
-    }
-    zip.end = b.size();
-    Append32(b, 0x06054b50);
-    Append16(b, 0);
-    Append16(b, 0);
-    Append16(b, static_cast<uint16_t>(items.size()));
-    Append16(b, static_cast<uint16_t>(items.size()));
-    Append32(b, static_cast<uint32_t>(zip.end - directoryStart));
-    Append32(b, static_cast<uint32_t>(directoryStart));
-    Append16(b, static_cast<uint16_t>(comment.size()));
-    AppendText(b, comment);
-    return zip;
-}
-
-// Both copies of an entry's recorded size (or CRC) tell the same lie, as a crafted
-// archive would.
-void SetRecordedSize(BuiltZip& zip, size_t i, uint32_t size) {
-    Put32(zip.bytes, zip.local[i] + local_at::kSize, size);
-    Put32(zip.bytes, zip.central[i] + central_at::kSize, size);
-}
-void SetRecordedCrc(BuiltZip& zip, size_t i, uint32_t crc) {
-    Put32(zip.bytes, zip.local[i] + local_at::kCrc, crc);
-    Put32(zip.bytes, zip.central[i] + central_at::kCrc, crc);
-}
+using namespace testsupport;
 
 Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
@@ -212,16 +81,16 @@ Bytes Repetitive(size_t n) {
 TEST(ZipPackage, ReadsStoredAndDeflatedEntries) {
     const std::vector<Bytes> contents = {
         Bytes(), Text("x"), Text("<?xml version=\"1.0\"?><Window/>"), Noise(100000, 7), Repetitive(300000)};
-    std::vector<ZipItem> items;
+    std::vector<ZipEntry> items;
     for (uint16_t method : {uint16_t(0), uint16_t(8)}) {
         for (size_t c = 0; c < contents.size(); ++c) {
             items.push_back({"m" + std::to_string(method) + "_" + std::to_string(c) + ".bin", contents[c], method});
         }
     }
-    const BuiltZip zip = BuildZip(items, "package comment");
+    const ZipFile zip = WriteZip(items, "package comment");
     // The deflate path must really be taken for the compressible entry.
     const size_t lastDeflated = items.size() - 1;
-    ASSERT_LT(Get32(zip.bytes, zip.central[lastDeflated] + central_at::kCompressed), 300000u / 10);
+    ASSERT_LT(GetLe32(zip.bytes, zip.central[lastDeflated] + central_at::kCompressed), 300000u / 10);
 
     CZipPackage package;
     ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
@@ -248,7 +117,7 @@ TEST(ZipPackage, ReadsStoredAndDeflatedEntries) {
 }
 
 TEST(ZipPackage, FindFoldsAsciiCaseAndBackslashes) {
-    const std::vector<ZipItem> items = {
+    const std::vector<ZipEntry> items = {
         {"setWnd.xml", Text("settings"), 8},
         {"sub/a.png", Text("picture a"), 0},
         {"Mixed\\Back.png", Text("stored with a backslash"), 8},
@@ -256,7 +125,7 @@ TEST(ZipPackage, FindFoldsAsciiCaseAndBackslashes) {
         {"dup.txt", Text("first"), 0},
         {"DUP.TXT", Text("second"), 0},
     };
-    const BuiltZip zip = BuildZip(items);
+    const ZipFile zip = WriteZip(items);
     CZipPackage package;
     ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
 
@@ -308,13 +177,13 @@ TEST(ZipPackage, FindFoldsAsciiCaseAndBackslashes) {
 
 TEST(ZipPackage, NamesOf256BytesOrMoreAreNeverFound) {
     const size_t lengths[] = {1, 254, 255, 256, 257, 300};
-    std::vector<ZipItem> items;
+    std::vector<ZipEntry> items;
     for (size_t n : lengths) {
         // Distinct names of each length, also distinct from each other's prefixes.
         std::string name(n, static_cast<char>('a' + n % 26));
         items.push_back({name, Text("length " + std::to_string(n)), 8});
     }
-    const BuiltZip zip = BuildZip(items);
+    const ZipFile zip = WriteZip(items);
     CZipPackage package;
     ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
     for (size_t i = 0; i < items.size(); ++i) {
@@ -341,8 +210,8 @@ TEST(ZipPackage, NamesOf256BytesOrMoreAreNeverFound) {
 }
 
 TEST(ZipPackage, OpenStateAndOutOfRangeAccess) {
-    const BuiltZip first = BuildZip({{"login.xml", Text("<Window/>"), 8}});
-    const BuiltZip second = BuildZip({{"a.png", Text("A"), 0}, {"b.png", Text("B"), 0}});
+    const ZipFile first = WriteZip({{"login.xml", Text("<Window/>"), 8}});
+    const ZipFile second = WriteZip({{"a.png", Text("A"), 0}, {"b.png", Text("B"), 0}});
     const Bytes copyOfFirst = first.bytes;
 
     CZipPackage package;
@@ -390,7 +259,7 @@ TEST(ZipPackage, OpenStateAndOutOfRangeAccess) {
 }
 
 TEST(ZipPackage, EmptyArchiveOpensWithNoEntries) {
-    const BuiltZip zip = BuildZip({});
+    const ZipFile zip = WriteZip({});
     ASSERT_EQ(22u, zip.bytes.size());
     CZipPackage package;
     ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
@@ -399,7 +268,7 @@ TEST(ZipPackage, EmptyArchiveOpensWithNoEntries) {
 }
 
 TEST(ZipPackage, RejectsWhatIsNotAnArchive) {
-    const BuiltZip valid = BuildZip({{"a.xml", Text("<a/>"), 8}});
+    const ZipFile valid = WriteZip({{"a.xml", Text("<a/>"), 8}});
     Bytes endOnly(valid.bytes.begin() + valid.end, valid.bytes.end());  // directory promised, none there
     struct Case {
         const char* label;
@@ -426,7 +295,7 @@ TEST(ZipPackage, RejectsWhatIsNotAnArchive) {
 // The end record is searched for in the last 65,557 bytes: its own 22 and the
 // longest comment. A signature inside the comment that leads nowhere is skipped.
 TEST(ZipPackage, EndRecordSearchWindow) {
-    const std::vector<ZipItem> items = {{"login.xml", Text("<Window/>"), 8}};
+    const std::vector<ZipEntry> items = {{"login.xml", Text("<Window/>"), 8}};
     struct Case {
         const char* label;
         std::string comment;
@@ -447,7 +316,7 @@ TEST(ZipPackage, EndRecordSearchWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        BuiltZip zip = BuildZip(items, c.comment);
+        ZipFile zip = WriteZip(items, c.comment);
         zip.bytes.resize(zip.bytes.size() + c.trailing, 0);
         CZipPackage package;
         ASSERT_EQ(c.opens, package.Open(zip.bytes.data(), zip.bytes.size()));
@@ -467,15 +336,15 @@ enum class Outcome { OpenFails, ReadFails };
 
 struct Damage {
     const char* label;
-    std::function<void(BuiltZip&)> apply;
+    std::function<void(ZipFile&)> apply;
     Outcome outcome;
     size_t victim;  // for ReadFails: the entry that must no longer read
 };
 
 // Entry 0 is deflated, entry 1 stored, entry 2 deflated; each must read back
 // intact unless it is the victim.
-const std::vector<ZipItem>& DamageItems() {
-    static const std::vector<ZipItem> items = {
+const std::vector<ZipEntry>& DamageItems() {
+    static const std::vector<ZipEntry> items = {
         {"login.xml", Repetitive(2000), 8},
         {"logo.png", Noise(300, 5), 0},
         {"setWnd.xml", Text("<Window size=\"58,54\"><VerticalLayout/></Window>"), 8},
@@ -483,72 +352,72 @@ const std::vector<ZipItem>& DamageItems() {
     return items;
 }
 
-void PatchLocal16(BuiltZip& z, size_t i, size_t field, uint16_t v) { Put16(z.bytes, z.local[i] + field, v); }
-void PatchCentral16(BuiltZip& z, size_t i, size_t field, uint16_t v) { Put16(z.bytes, z.central[i] + field, v); }
-void PatchCentral32(BuiltZip& z, size_t i, size_t field, uint32_t v) { Put32(z.bytes, z.central[i] + field, v); }
-void PatchEnd16(BuiltZip& z, size_t field, uint16_t v) { Put16(z.bytes, z.end + field, v); }
-void PatchEnd32(BuiltZip& z, size_t field, uint32_t v) { Put32(z.bytes, z.end + field, v); }
-uint32_t Central32(const BuiltZip& z, size_t i, size_t field) { return Get32(z.bytes, z.central[i] + field); }
+void PatchLocal16(ZipFile& z, size_t i, size_t field, uint16_t v) { PutLe16(z.bytes, z.local[i] + field, v); }
+void PatchCentral16(ZipFile& z, size_t i, size_t field, uint16_t v) { PutLe16(z.bytes, z.central[i] + field, v); }
+void PatchCentral32(ZipFile& z, size_t i, size_t field, uint32_t v) { PutLe32(z.bytes, z.central[i] + field, v); }
+void PatchEnd16(ZipFile& z, size_t field, uint16_t v) { PutLe16(z.bytes, z.end + field, v); }
+void PatchEnd32(ZipFile& z, size_t field, uint32_t v) { PutLe32(z.bytes, z.end + field, v); }
+uint32_t Central32(const ZipFile& z, size_t i, size_t field) { return GetLe32(z.bytes, z.central[i] + field); }
 
 const Damage kDamages[] = {
     // The directory itself.
-    {"EntryCountBeyondDirectory", [](BuiltZip& z) { PatchEnd16(z, end_at::kEntries, 1000); PatchEnd16(z, end_at::kEntriesOnDisk, 1000); }, Outcome::OpenFails, 0},
-    {"EntryCountsDisagree", [](BuiltZip& z) { PatchEnd16(z, end_at::kEntriesOnDisk, 2); }, Outcome::OpenFails, 0},
-    {"DirectoryOffsetShifted", [](BuiltZip& z) { PatchEnd32(z, end_at::kDirectoryOffset, static_cast<uint32_t>(z.central[0] + 1)); }, Outcome::OpenFails, 0},
-    {"DirectoryOffsetHuge", [](BuiltZip& z) { PatchEnd32(z, end_at::kDirectoryOffset, 0xFFFFFFF0u); }, Outcome::OpenFails, 0},
-    {"DirectorySizeHuge", [](BuiltZip& z) { PatchEnd32(z, end_at::kDirectorySize, 0xFFFFFFF0u); }, Outcome::OpenFails, 0},
-    {"DirectorySizeTooSmall", [](BuiltZip& z) { PatchEnd32(z, end_at::kDirectorySize, 100); }, Outcome::OpenFails, 0},
-    {"Zip64EntryCount", [](BuiltZip& z) { PatchEnd16(z, end_at::kEntries, 0xFFFF); PatchEnd16(z, end_at::kEntriesOnDisk, 0xFFFF); }, Outcome::OpenFails, 0},
-    {"Zip64DirectoryOffset", [](BuiltZip& z) { PatchEnd32(z, end_at::kDirectoryOffset, 0xFFFFFFFFu); }, Outcome::OpenFails, 0},
-    {"SecondDisk", [](BuiltZip& z) { PatchEnd16(z, end_at::kDisk, 1); }, Outcome::OpenFails, 0},
-    {"DirectoryOnSecondDisk", [](BuiltZip& z) { PatchEnd16(z, end_at::kDirectoryDisk, 1); }, Outcome::OpenFails, 0},
-    {"CommentLongerThanArchive", [](BuiltZip& z) { PatchEnd16(z, end_at::kCommentLength, 1); }, Outcome::OpenFails, 0},
-    {"CentralSignature", [](BuiltZip& z) { z.bytes[z.central[1]] ^= 0x01; }, Outcome::OpenFails, 0},
-    {"CentralNameLengthHuge", [](BuiltZip& z) { PatchCentral16(z, 2, central_at::kNameLength, 0xFFFF); }, Outcome::OpenFails, 0},
-    {"CentralNameLengthOneMore", [](BuiltZip& z) { PatchCentral16(z, 0, central_at::kNameLength, 10); }, Outcome::OpenFails, 0},
-    {"CentralExtraLengthHuge", [](BuiltZip& z) { PatchCentral16(z, 1, central_at::kExtraLength, 0xFFFF); }, Outcome::OpenFails, 0},
-    {"CentralCommentLengthHuge", [](BuiltZip& z) { PatchCentral16(z, 2, central_at::kCommentLength, 0x8000); }, Outcome::OpenFails, 0},
-    {"CentralStartDisk", [](BuiltZip& z) { PatchCentral16(z, 1, central_at::kDisk, 1); }, Outcome::OpenFails, 0},
-    {"LocalOffsetInsideDirectory", [](BuiltZip& z) { PatchCentral32(z, 1, central_at::kLocalOffset, static_cast<uint32_t>(z.central[0])); }, Outcome::OpenFails, 0},
-    {"LocalOffsetHuge", [](BuiltZip& z) { PatchCentral32(z, 0, central_at::kLocalOffset, 0xFFFFFFF0u); }, Outcome::OpenFails, 0},
-    {"Zip64LocalOffset", [](BuiltZip& z) { PatchCentral32(z, 0, central_at::kLocalOffset, 0xFFFFFFFFu); }, Outcome::OpenFails, 0},
-    {"Zip64CompressedSize", [](BuiltZip& z) { PatchCentral32(z, 2, central_at::kCompressed, 0xFFFFFFFFu); }, Outcome::OpenFails, 0},
-    {"Zip64Size", [](BuiltZip& z) { SetRecordedSize(z, 2, 0xFFFFFFFFu); }, Outcome::OpenFails, 0},
+    {"EntryCountBeyondDirectory", [](ZipFile& z) { PatchEnd16(z, end_at::kEntries, 1000); PatchEnd16(z, end_at::kEntriesOnDisk, 1000); }, Outcome::OpenFails, 0},
+    {"EntryCountsDisagree", [](ZipFile& z) { PatchEnd16(z, end_at::kEntriesOnDisk, 2); }, Outcome::OpenFails, 0},
+    {"DirectoryOffsetShifted", [](ZipFile& z) { PatchEnd32(z, end_at::kDirectoryOffset, static_cast<uint32_t>(z.central[0] + 1)); }, Outcome::OpenFails, 0},
+    {"DirectoryOffsetHuge", [](ZipFile& z) { PatchEnd32(z, end_at::kDirectoryOffset, 0xFFFFFFF0u); }, Outcome::OpenFails, 0},
+    {"DirectorySizeHuge", [](ZipFile& z) { PatchEnd32(z, end_at::kDirectorySize, 0xFFFFFFF0u); }, Outcome::OpenFails, 0},
+    {"DirectorySizeTooSmall", [](ZipFile& z) { PatchEnd32(z, end_at::kDirectorySize, 100); }, Outcome::OpenFails, 0},
+    {"Zip64EntryCount", [](ZipFile& z) { PatchEnd16(z, end_at::kEntries, 0xFFFF); PatchEnd16(z, end_at::kEntriesOnDisk, 0xFFFF); }, Outcome::OpenFails, 0},
+    {"Zip64DirectoryOffset", [](ZipFile& z) { PatchEnd32(z, end_at::kDirectoryOffset, 0xFFFFFFFFu); }, Outcome::OpenFails, 0},
+    {"SecondDisk", [](ZipFile& z) { PatchEnd16(z, end_at::kDisk, 1); }, Outcome::OpenFails, 0},
+    {"DirectoryOnSecondDisk", [](ZipFile& z) { PatchEnd16(z, end_at::kDirectoryDisk, 1); }, Outcome::OpenFails, 0},
+    {"CommentLongerThanArchive", [](ZipFile& z) { PatchEnd16(z, end_at::kCommentLength, 1); }, Outcome::OpenFails, 0},
+    {"CentralSignature", [](ZipFile& z) { z.bytes[z.central[1]] ^= 0x01; }, Outcome::OpenFails, 0},
+    {"CentralNameLengthHuge", [](ZipFile& z) { PatchCentral16(z, 2, central_at::kNameLength, 0xFFFF); }, Outcome::OpenFails, 0},
+    {"CentralNameLengthOneMore", [](ZipFile& z) { PatchCentral16(z, 0, central_at::kNameLength, 10); }, Outcome::OpenFails, 0},
+    {"CentralExtraLengthHuge", [](ZipFile& z) { PatchCentral16(z, 1, central_at::kExtraLength, 0xFFFF); }, Outcome::OpenFails, 0},
+    {"CentralCommentLengthHuge", [](ZipFile& z) { PatchCentral16(z, 2, central_at::kCommentLength, 0x8000); }, Outcome::OpenFails, 0},
+    {"CentralStartDisk", [](ZipFile& z) { PatchCentral16(z, 1, central_at::kDisk, 1); }, Outcome::OpenFails, 0},
+    {"LocalOffsetInsideDirectory", [](ZipFile& z) { PatchCentral32(z, 1, central_at::kLocalOffset, static_cast<uint32_t>(z.central[0])); }, Outcome::OpenFails, 0},
+    {"LocalOffsetHuge", [](ZipFile& z) { PatchCentral32(z, 0, central_at::kLocalOffset, 0xFFFFFFF0u); }, Outcome::OpenFails, 0},
+    {"Zip64LocalOffset", [](ZipFile& z) { PatchCentral32(z, 0, central_at::kLocalOffset, 0xFFFFFFFFu); }, Outcome::OpenFails, 0},
+    {"Zip64CompressedSize", [](ZipFile& z) { PatchCentral32(z, 2, central_at::kCompressed, 0xFFFFFFFFu); }, Outcome::OpenFails, 0},
+    {"Zip64Size", [](ZipFile& z) { SetRecordedSize(z, 2, 0xFFFFFFFFu); }, Outcome::OpenFails, 0},
 
     // One entry's local header or data.
-    {"LocalSignature", [](BuiltZip& z) { z.bytes[z.local[1] + 3] ^= 0x40; }, Outcome::ReadFails, 1},
-    {"LocalNameLengthHuge", [](BuiltZip& z) { PatchLocal16(z, 0, local_at::kNameLength, 0xFFFF); }, Outcome::ReadFails, 0},
-    {"LocalExtraLengthHuge", [](BuiltZip& z) { PatchLocal16(z, 2, local_at::kExtraLength, 0xFFFF); }, Outcome::ReadFails, 2},
-    {"LocalExtraLengthShiftsDeflatedData", [](BuiltZip& z) { PatchLocal16(z, 0, local_at::kExtraLength, 1); }, Outcome::ReadFails, 0},
-    {"LocalExtraLengthShiftsStoredData", [](BuiltZip& z) { PatchLocal16(z, 1, local_at::kExtraLength, 1); }, Outcome::ReadFails, 1},
-    {"LocalOffsetIntoData", [](BuiltZip& z) { PatchCentral32(z, 2, central_at::kLocalOffset, static_cast<uint32_t>(z.local[1] + 40)); }, Outcome::ReadFails, 2},
-    {"LocalHeaderSharedWithAnotherEntry", [](BuiltZip& z) { PatchCentral32(z, 2, central_at::kLocalOffset, static_cast<uint32_t>(z.local[0])); }, Outcome::ReadFails, 2},
-    {"LastLocalHeaderAgainstDirectory", [](BuiltZip& z) { PatchCentral32(z, 2, central_at::kLocalOffset, static_cast<uint32_t>(z.central[0] - 30)); }, Outcome::ReadFails, 2},
-    {"CompressedSizeRunsIntoDirectory", [](BuiltZip& z) { PatchCentral32(z, 2, central_at::kCompressed, Central32(z, 2, central_at::kCompressed) + 1000); }, Outcome::ReadFails, 2},
-    {"CompressedSizeHuge", [](BuiltZip& z) { PatchCentral32(z, 0, central_at::kCompressed, 0x7FFFFFFFu); }, Outcome::ReadFails, 0},
-    {"DeflatedDataCutShort", [](BuiltZip& z) { PatchCentral32(z, 0, central_at::kCompressed, Central32(z, 0, central_at::kCompressed) - 2); }, Outcome::ReadFails, 0},
-    {"StoredCompressedSizeDiffers", [](BuiltZip& z) { PatchCentral32(z, 1, central_at::kCompressed, 299); }, Outcome::ReadFails, 1},
+    {"LocalSignature", [](ZipFile& z) { z.bytes[z.local[1] + 3] ^= 0x40; }, Outcome::ReadFails, 1},
+    {"LocalNameLengthHuge", [](ZipFile& z) { PatchLocal16(z, 0, local_at::kNameLength, 0xFFFF); }, Outcome::ReadFails, 0},
+    {"LocalExtraLengthHuge", [](ZipFile& z) { PatchLocal16(z, 2, local_at::kExtraLength, 0xFFFF); }, Outcome::ReadFails, 2},
+    {"LocalExtraLengthShiftsDeflatedData", [](ZipFile& z) { PatchLocal16(z, 0, local_at::kExtraLength, 1); }, Outcome::ReadFails, 0},
+    {"LocalExtraLengthShiftsStoredData", [](ZipFile& z) { PatchLocal16(z, 1, local_at::kExtraLength, 1); }, Outcome::ReadFails, 1},
+    {"LocalOffsetIntoData", [](ZipFile& z) { PatchCentral32(z, 2, central_at::kLocalOffset, static_cast<uint32_t>(z.local[1] + 40)); }, Outcome::ReadFails, 2},
+    {"LocalHeaderSharedWithAnotherEntry", [](ZipFile& z) { PatchCentral32(z, 2, central_at::kLocalOffset, static_cast<uint32_t>(z.local[0])); }, Outcome::ReadFails, 2},
+    {"LastLocalHeaderAgainstDirectory", [](ZipFile& z) { PatchCentral32(z, 2, central_at::kLocalOffset, static_cast<uint32_t>(z.central[0] - 30)); }, Outcome::ReadFails, 2},
+    {"CompressedSizeRunsIntoDirectory", [](ZipFile& z) { PatchCentral32(z, 2, central_at::kCompressed, Central32(z, 2, central_at::kCompressed) + 1000); }, Outcome::ReadFails, 2},
+    {"CompressedSizeHuge", [](ZipFile& z) { PatchCentral32(z, 0, central_at::kCompressed, 0x7FFFFFFFu); }, Outcome::ReadFails, 0},
+    {"DeflatedDataCutShort", [](ZipFile& z) { PatchCentral32(z, 0, central_at::kCompressed, Central32(z, 0, central_at::kCompressed) - 2); }, Outcome::ReadFails, 0},
+    {"StoredCompressedSizeDiffers", [](ZipFile& z) { PatchCentral32(z, 1, central_at::kCompressed, 299); }, Outcome::ReadFails, 1},
 
     // Sizes that lie.
-    {"DeflatedSizeOneShort", [](BuiltZip& z) { SetRecordedSize(z, 0, 1999); }, Outcome::ReadFails, 0},
-    {"DeflatedSizeOneOver", [](BuiltZip& z) { SetRecordedSize(z, 0, 2001); }, Outcome::ReadFails, 0},
-    {"DeflatedSizeFarShort", [](BuiltZip& z) { SetRecordedSize(z, 0, 10); }, Outcome::ReadFails, 0},
-    {"DeflatedSizeFarOver", [](BuiltZip& z) { SetRecordedSize(z, 0, 3000000); }, Outcome::ReadFails, 0},
-    {"DeflatedSizeZero", [](BuiltZip& z) { SetRecordedSize(z, 2, 0); }, Outcome::ReadFails, 2},
-    {"StoredSizeShort", [](BuiltZip& z) { SetRecordedSize(z, 1, 299); }, Outcome::ReadFails, 1},
-    {"StoredSizeOver", [](BuiltZip& z) { SetRecordedSize(z, 1, 301); }, Outcome::ReadFails, 1},
+    {"DeflatedSizeOneShort", [](ZipFile& z) { SetRecordedSize(z, 0, 1999); }, Outcome::ReadFails, 0},
+    {"DeflatedSizeOneOver", [](ZipFile& z) { SetRecordedSize(z, 0, 2001); }, Outcome::ReadFails, 0},
+    {"DeflatedSizeFarShort", [](ZipFile& z) { SetRecordedSize(z, 0, 10); }, Outcome::ReadFails, 0},
+    {"DeflatedSizeFarOver", [](ZipFile& z) { SetRecordedSize(z, 0, 3000000); }, Outcome::ReadFails, 0},
+    {"DeflatedSizeZero", [](ZipFile& z) { SetRecordedSize(z, 2, 0); }, Outcome::ReadFails, 2},
+    {"StoredSizeShort", [](ZipFile& z) { SetRecordedSize(z, 1, 299); }, Outcome::ReadFails, 1},
+    {"StoredSizeOver", [](ZipFile& z) { SetRecordedSize(z, 1, 301); }, Outcome::ReadFails, 1},
 
     // Checksums, methods, flags.
-    {"DeflatedCrc", [](BuiltZip& z) { SetRecordedCrc(z, 0, Central32(z, 0, central_at::kCrc) ^ 1u); }, Outcome::ReadFails, 0},
-    {"StoredCrc", [](BuiltZip& z) { SetRecordedCrc(z, 1, Central32(z, 1, central_at::kCrc) ^ 0x80000000u); }, Outcome::ReadFails, 1},
-    {"StoredDataByte", [](BuiltZip& z) { z.bytes[z.local[1] + 30 + 8 + 150] ^= 0x10; }, Outcome::ReadFails, 1},
-    {"MethodBzip2", [](BuiltZip& z) { PatchCentral16(z, 0, central_at::kMethod, 12); }, Outcome::ReadFails, 0},
-    {"MethodShrunk", [](BuiltZip& z) { PatchCentral16(z, 1, central_at::kMethod, 1); }, Outcome::ReadFails, 1},
-    {"MethodDeflate64", [](BuiltZip& z) { PatchCentral16(z, 2, central_at::kMethod, 9); }, Outcome::ReadFails, 2},
-    {"StoredDataClaimedDeflated", [](BuiltZip& z) { PatchCentral16(z, 1, central_at::kMethod, 8); }, Outcome::ReadFails, 1},
-    {"DeflatedDataClaimedStored", [](BuiltZip& z) { PatchCentral16(z, 0, central_at::kMethod, 0); }, Outcome::ReadFails, 0},
-    {"Encrypted", [](BuiltZip& z) { PatchCentral16(z, 2, central_at::kFlags, 0x0001); }, Outcome::ReadFails, 2},
-    {"EncryptedStored", [](BuiltZip& z) { PatchCentral16(z, 1, central_at::kFlags, 0x0041); }, Outcome::ReadFails, 1},
+    {"DeflatedCrc", [](ZipFile& z) { SetRecordedCrc(z, 0, Central32(z, 0, central_at::kCrc) ^ 1u); }, Outcome::ReadFails, 0},
+    {"StoredCrc", [](ZipFile& z) { SetRecordedCrc(z, 1, Central32(z, 1, central_at::kCrc) ^ 0x80000000u); }, Outcome::ReadFails, 1},
+    {"StoredDataByte", [](ZipFile& z) { z.bytes[z.local[1] + 30 + 8 + 150] ^= 0x10; }, Outcome::ReadFails, 1},
+    {"MethodBzip2", [](ZipFile& z) { PatchCentral16(z, 0, central_at::kMethod, 12); }, Outcome::ReadFails, 0},
+    {"MethodShrunk", [](ZipFile& z) { PatchCentral16(z, 1, central_at::kMethod, 1); }, Outcome::ReadFails, 1},
+    {"MethodDeflate64", [](ZipFile& z) { PatchCentral16(z, 2, central_at::kMethod, 9); }, Outcome::ReadFails, 2},
+    {"StoredDataClaimedDeflated", [](ZipFile& z) { PatchCentral16(z, 1, central_at::kMethod, 8); }, Outcome::ReadFails, 1},
+    {"DeflatedDataClaimedStored", [](ZipFile& z) { PatchCentral16(z, 0, central_at::kMethod, 0); }, Outcome::ReadFails, 0},
+    {"Encrypted", [](ZipFile& z) { PatchCentral16(z, 2, central_at::kFlags, 0x0001); }, Outcome::ReadFails, 2},
+    {"EncryptedStored", [](ZipFile& z) { PatchCentral16(z, 1, central_at::kFlags, 0x0041); }, Outcome::ReadFails, 1},
 };
 
 void PrintTo(const Damage& damage, std::ostream* os) { *os << damage.label; }
@@ -557,8 +426,8 @@ class ZipDamage : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(ZipDamage, FailsCleanly) {
     const Damage& damage = GetParam();
-    const std::vector<ZipItem>& items = DamageItems();
-    BuiltZip zip = BuildZip(items);
+    const std::vector<ZipEntry>& items = DamageItems();
+    ZipFile zip = WriteZip(items);
     damage.apply(zip);
     // An exact-size heap copy, so any read past the end is caught by the sanitizer.
     const Bytes bytes(zip.bytes);
@@ -595,7 +464,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, ZipDamage, ::testing::ValuesIn(kDamages),
 
 TEST(ZipPackage, UndamagedBaseReadsEveryEntry) {
     // The damage table means something only if its base archive is good.
-    const BuiltZip zip = BuildZip(DamageItems());
+    const ZipFile zip = WriteZip(DamageItems());
     CZipPackage package;
     ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
     for (size_t i = 0; i < DamageItems().size(); ++i) {
@@ -610,7 +479,7 @@ TEST(ZipPackage, UndamagedBaseReadsEveryEntry) {
 // original bytes of that entry; the sanitizers watch for stray reads.
 // ---------------------------------------------------------------------------
 
-void ExpectFailsOrReadsCorrectly(const Bytes& bytes, const std::vector<ZipItem>& items) {
+void ExpectFailsOrReadsCorrectly(const Bytes& bytes, const std::vector<ZipEntry>& items) {
     CZipPackage package;
     if (!package.Open(bytes.empty() ? nullptr : bytes.data(), bytes.size())) {
         EXPECT_FALSE(package.IsOpen());
@@ -627,8 +496,8 @@ void ExpectFailsOrReadsCorrectly(const Bytes& bytes, const std::vector<ZipItem>&
     }
 }
 
-const std::vector<ZipItem>& SmallItems() {
-    static const std::vector<ZipItem> items = {
+const std::vector<ZipEntry>& SmallItems() {
+    static const std::vector<ZipEntry> items = {
         {"login.xml", Repetitive(400), 8},
         {"close_n.png", Noise(40, 9), 0},
         {"empty.txt", Bytes(), 8},
@@ -637,7 +506,7 @@ const std::vector<ZipItem>& SmallItems() {
 }
 
 TEST(ZipPackage, EveryTruncationFailsCleanly) {
-    const BuiltZip zip = BuildZip(SmallItems(), "skin");
+    const ZipFile zip = WriteZip(SmallItems(), "skin");
     for (size_t length = 0; length < zip.bytes.size(); ++length) {
         SCOPED_TRACE(length);
         ExpectFailsOrReadsCorrectly(Bytes(zip.bytes.begin(), zip.bytes.begin() + length), SmallItems());
@@ -652,7 +521,7 @@ TEST(ZipPackage, EveryTruncationFailsCleanly) {
 }
 
 TEST(ZipPackage, EveryByteDamagedFailsOrReadsCorrectly) {
-    const BuiltZip zip = BuildZip(SmallItems(), "skin");
+    const ZipFile zip = WriteZip(SmallItems(), "skin");
     size_t opened = 0, total = 0;
     for (size_t at = 0; at < zip.bytes.size(); ++at) {
         for (uint8_t mask : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xFF)}) {
@@ -675,8 +544,8 @@ TEST(ZipPackage, EveryByteDamagedFailsOrReadsCorrectly) {
 
 constexpr uint32_t kBombSize = 64u * 1024u * 1024u;
 
-const BuiltZip& Bomb() {
-    static const BuiltZip zip = BuildZip({{"bomb.png", Bytes(kBombSize, 0), 8}, {"login.xml", Text("<Window/>"), 0}});
+const ZipFile& Bomb() {
+    static const ZipFile zip = WriteZip({{"bomb.png", Bytes(kBombSize, 0), 8}, {"login.xml", Text("<Window/>"), 0}});
     return zip;
 }
 
@@ -698,9 +567,9 @@ TEST(ZipPackage, ZipBombsFailWithoutAllocatingTheirSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        BuiltZip zip = Bomb();
+        ZipFile zip = Bomb();
         SetRecordedSize(zip, 0, c.recordedSize);
-        SetRecordedCrc(zip, 0, CrcOf(Bytes(c.recordedSize, 0)));
+        SetRecordedCrc(zip, 0, Crc32(Bytes(c.recordedSize, 0)));
         CZipPackage package;
         ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
         Bytes out;
@@ -717,7 +586,7 @@ TEST(ZipPackage, ZipBombsFailWithoutAllocatingTheirSize) {
             // Also proves the watch sees the reader's allocations.
             EXPECT_GE(largest, size_t(kBombSize));
             ASSERT_EQ(size_t(kBombSize), out.size());
-            EXPECT_EQ(CrcOf(Bytes(kBombSize, 0)), CrcOf(out));
+            EXPECT_EQ(Crc32(Bytes(kBombSize, 0)), Crc32(out));
         } else {
             EXPECT_TRUE(out.empty());
         }
@@ -756,11 +625,10 @@ TEST(ZipPackage, SizesBeyondTheDeflateRatioAreRefusedWithoutAllocating) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         // Written stored, then relabelled: the 17 bytes become the entry's deflate stream.
-        BuiltZip zip = BuildZip({{"big.png", stream, 0}, {"login.xml", Text("<Window/>"), 0}});
-        Put16(zip.bytes, zip.local[0] + local_at::kMethod, 8);
-        Put16(zip.bytes, zip.central[0] + central_at::kMethod, 8);
+        ZipFile zip = WriteZip({{"big.png", stream, 0}, {"login.xml", Text("<Window/>"), 0}});
+        SetRecordedMethod(zip, 0, kZipDeflated);
         SetRecordedSize(zip, 0, c.recordedSize);
-        SetRecordedCrc(zip, 0, CrcOf(text));
+        SetRecordedCrc(zip, 0, Crc32(text));
         CZipPackage package;
         ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
         ASSERT_LT(c.recordedSize, kMaxPictureBytes) << "only the ratio may refuse it";
@@ -802,9 +670,9 @@ TEST(ZipPackage, LayoutEntriesMustBeNonEmptyAndAtMost4MiB) {
         {"over.xml", Repetitive(kMaxLayoutBytes + 1), 8, false},
         {"over_stored.xml", Repetitive(kMaxLayoutBytes + 1), 0, false},
     };
-    std::vector<ZipItem> items;
+    std::vector<ZipEntry> items;
     for (const Case& c : cases) items.push_back({c.name, c.data, c.method});
-    const BuiltZip zip = BuildZip(items);
+    const ZipFile zip = WriteZip(items);
     CZipPackage package;
     ASSERT_TRUE(package.Open(zip.bytes.data(), zip.bytes.size()));
     for (const Case& c : cases) {
