@@ -91,6 +91,12 @@ void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {
 }
 
 LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (uMsg == TaskbarCreatedMessage() && uMsg != 0) {
+        // The shell restarted: without its icon a game hidden in the tray could not
+        // be brought back.
+        m_tray.AddAgain();
+        return 0;
+    }
     switch (uMsg) {
     case WM_TRAYICON:
         HandleTrayCallback(m_hWnd, lParam);

@@ -27,6 +27,15 @@ void CTrayIcon::Add(HWND owner) {
     ::Shell_NotifyIconW(NIM_ADD, &m_data);
 }
 
+void CTrayIcon::AddAgain() {
+    if (m_data.hWnd) ::Shell_NotifyIconW(NIM_ADD, &m_data);
+}
+
+UINT TaskbarCreatedMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"TaskbarCreated");
+    return message;
+}
+
 void CTrayIcon::Remove() {
     if (m_data.hWnd) {
         ::Shell_NotifyIconW(NIM_DELETE, &m_data);
@@ -51,8 +60,14 @@ void ShowTrayMenu(HWND window) {
     POINT pt = {};
     ::GetCursorPos(&pt);
     HMENU popup = ::GetSubMenu(menu.Get(), 0);
+    if (!popup) return;
+    // A menu tracked for a window that is not in the foreground does not close when
+    // the player clicks elsewhere; and the message posted after it lets the next
+    // press on the icon open it again at once.
+    ::SetForegroundWindow(window);
     // No TPM_RETURNCMD: the chosen item comes back to `window` as WM_COMMAND.
-    if (popup) ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, pt.x, pt.y, 0, window, nullptr);
+    ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, pt.x, pt.y, 0, window, nullptr);
+    ::PostMessageW(window, WM_NULL, 0, 0);
 }
 
 void HandleTrayCallback(HWND window, LPARAM mouseMessage) {

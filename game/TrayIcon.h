@@ -20,6 +20,9 @@ public:
     // Loads the small application icon and puts it in the notification area for
     // `owner`, with the game title as its tooltip. Failures are not reported.
     void Add(HWND owner);
+    // Puts the same icon back after the task bar was made anew (it forgets every icon
+    // when it restarts). Nothing before Add or after Remove.
+    void AddAgain();
     // Takes the icon out of the notification area. A second call does nothing.
     void Remove();
 
@@ -33,6 +36,10 @@ private:
     HICON m_icon = nullptr;
     NOTIFYICONDATAW m_data = {};
 };
+
+// The message the shell sends every top-level window when the task bar is made
+// (again, after a restart of the shell).
+UINT TaskbarCreatedMessage();
 
 // The shell's callback for the icon: a left press or double click shows a hidden
 // window (a minimized one stays as it is), a right press opens the tray menu.

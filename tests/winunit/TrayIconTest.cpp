@@ -22,9 +22,11 @@ struct Received {
     LPARAM lParam;
 };
 std::vector<Received> g_received;
+bool g_foregroundAtMenu = false;  // the host was the foreground window as its menu opened
 
 LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_TRAYICON || msg == WM_COMMAND) g_received.push_back({msg, wParam, lParam});
+    if (msg == WM_TRAYICON || msg == WM_COMMAND || msg == WM_NULL) g_received.push_back({msg, wParam, lParam});
+    if (msg == WM_INITMENUPOPUP) g_foregroundAtMenu = GetForegroundWindow() == hwnd;
     return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
@@ -241,7 +243,8 @@ struct MenuDriver {
             while ((w = FindWindowExW(nullptr, w, L"#32768", nullptr)) != nullptr) {
                 DWORD owner = 0;
                 GetWindowThreadProcessId(w, &owner);
-                if (owner == pid && IsWindowVisible(w)) menu = w;
+                // A menu that is open holds its items (one closing may still be on screen).
+                if (owner == pid && IsWindowVisible(w) && SendMessageW(w, MN_GETHMENU, 0, 0) != 0) menu = w;
             }
             if (!menu) Sleep(10);
         }
@@ -273,6 +276,9 @@ TEST_F(TrayIconTest, ARightPressOpensTheMenuWhoseChoiceComesBackAsACommand) {
         {"escape", {VK_ESCAPE}, {}},
     };
     ShowWindow(host_, SW_SHOWNOACTIVATE);
+    HWND other = CreateWindowExW(0, L"OrvantaTrayTestHost", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 10,
+                                 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_received.clear();
@@ -280,15 +286,26 @@ TEST_F(TrayIconTest, ARightPressOpensTheMenuWhoseChoiceComesBackAsACommand) {
         driver.keys = c.keys;
         HANDLE thread = CreateThread(nullptr, 0, &MenuDriver::Run, &driver, 0, nullptr);
         ASSERT_NE(thread, nullptr);
+        // Another window is in front, as when the player works elsewhere.
+        SetForegroundWindow(other);
+        Pump(300);  // the X server's focus events for it, before the menu's own loop runs
+        ASSERT_EQ(GetForegroundWindow(), other);
+        g_foregroundAtMenu = false;
         HandleTrayCallback(host_, WM_RBUTTONDOWN);  // returns when the menu closes
         WaitForSingleObject(thread, 5000);
         CloseHandle(thread);
+        // The documented way to track a tray menu: its window in front, so that a
+        // click elsewhere closes the menu, and a message for it once the menu is done.
+        MSG null;
+        EXPECT_TRUE(PeekMessageW(&null, host_, WM_NULL, WM_NULL, PM_NOREMOVE)) << "nothing posted after the menu";
+        EXPECT_TRUE(g_foregroundAtMenu) << "the menu's window was not in front";
         Pump(50);
         ASSERT_TRUE(driver.found) << "no menu opened";
         EXPECT_EQ(driver.items, (std::vector<std::wstring>{L"\u663E\u793A\u6E38\u620F\u754C\u9762",  // 显示游戏界面
                                                            L"\u9000\u51FA\u6E38\u620F"}));           // 退出游戏
         EXPECT_EQ(Commands(), c.commands);
     }
+    DestroyWindow(other);
 }
 
 }  // namespace
