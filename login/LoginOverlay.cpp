@@ -37,11 +37,23 @@ void CMircroClientWebFrame::InitWindow() {
     if (!browser->IsVisible()) browser->SetVisible(true);
 }
 
-BOOL CMircroClientWebFrame::PlaceOverlay(int left, int top, int right, int bottom) {
+BOOL CMircroClientWebFrame::PlaceOverlay(int left, int top, int right, int bottom, bool show) {
     const PlaceAndSize at = m_placement.Place(left, top, right, bottom);
     // Shown, and raised to the top of the z-order, but never activated: the login
     // window being dragged or restored keeps the focus.
-    return ::SetWindowPos(m_hWnd, nullptr, at.x, at.y, at.width, at.height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    return ::SetWindowPos(m_hWnd, nullptr, at.x, at.y, at.width, at.height,
+                          (show ? SWP_SHOWWINDOW : SWP_NOZORDER) | SWP_NOACTIVATE);
+}
+
+LRESULT CMircroClientWebFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (uMsg == WM_CLOSE && m_login) {
+        // Alt+F4 in the login page, or any other close request that reaches the
+        // overlay, is the player closing the login window: the program ends as it
+        // would from there, instead of leaving a login window with no page.
+        ::PostMessageW(m_login->GetHWND(), WM_CLOSE, 0, 0);
+        return 0;
+    }
+    return StageWindow::HandleMessage(uMsg, wParam, lParam);
 }
 
 void CMircroClientWebFrame::BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
@@ -71,7 +83,8 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, 
         m_gameWindow = window;
         m_game->CenterWindow();
     }
-    if (CMicroClientLogin* login = GetMicroClientLogin()) login->ShowWindow(false, true);
+    // The login window this overlay belongs to (the process's one when none was given).
+    if (CMicroClientLogin* login = m_login ? m_login : GetMicroClientLogin()) login->ShowWindow(false, true);
     ShowWindow(false, true);
     m_game->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
 }

@@ -19,8 +19,11 @@ public:
     CDuiString GetSkinFile() override { return L"loginWebWnd.xml"; }
 
     // The first call records the rectangle (relative to the login window); later
-    // calls put the overlay at that offset from the given login window position.
-    BOOL PlaceOverlay(int left, int top, int right, int bottom);
+    // calls put the overlay at that offset from the given login window position,
+    // and show it there unless `show` is false (the login window is hidden: after
+    // the hand-off the overlay must never come back over the game).
+    BOOL PlaceOverlay(int left, int top, int right, int bottom, bool show = true);
+    LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
     void BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARIANT* flags, VARIANT* targetFrameName, VARIANT* postData,
                          VARIANT* headers, VARIANT_BOOL* cancel) override;

@@ -52,7 +52,9 @@ void CMicroClientLogin::MakeOverlay() {
     m_overlay = new CMircroClientWebFrame(this);
     const UiRect& web = g_MicroClientConfig.loginWebRect;
     m_overlay->PlaceOverlay(web.left, web.top, web.right, web.bottom);
-    if (CreateSelfDeleting(m_overlay, m_hWnd, kOverlayTitle, kLoginWindowStyle, 0)) {
+    // Made hidden, so that it is never seen where it is made (the screen's corner):
+    // its placement shows it over this window.
+    if (CreateSelfDeleting(m_overlay, m_hWnd, kOverlayTitle, kLoginWindowStyle & ~static_cast<DWORD>(WS_VISIBLE), 0)) {
         // Placing shows it there, without taking the activation from this window.
         RECT rc = {};
         ::GetWindowRect(m_hWnd, &rc);
@@ -73,7 +75,9 @@ LRESULT CMicroClientLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam
     if ((uMsg == WM_SIZE || uMsg == WM_MOVE) && m_overlay) {
         RECT rc = {};
         ::GetWindowRect(m_hWnd, &rc);  // no frame: the window and client origins coincide
-        m_overlay->PlaceOverlay(rc.left, rc.top, rc.right, rc.bottom);
+        // Hidden after the hand-off, a move (a monitor gone, a new resolution) must
+        // not bring the login page back over the game.
+        m_overlay->PlaceOverlay(rc.left, rc.top, rc.right, rc.bottom, ::IsWindowVisible(m_hWnd) != FALSE);
     }
     return StageWindow::HandleMessage(uMsg, wParam, lParam);
 }
@@ -107,7 +111,9 @@ void CMicroClientLogin::ComeForward() {
     if (!::IsWindow(window)) return;
     if (!::IsWindowVisible(window)) ::ShowWindow(window, SW_SHOW);  // hidden to the tray, as it was
     if (::IsIconic(window)) ::ShowWindow(window, SW_RESTORE);       // back to maximized when it was
-    ::SetForegroundWindow(window);
+    // A question (or a page's alert) open over the window has disabled it: that box
+    // is what the player must answer, so it comes to the front.
+    ::SetForegroundWindow(::GetLastActivePopup(window));
 }
 
 UINT ComeForwardMessage(const CDuiString& clientName) {

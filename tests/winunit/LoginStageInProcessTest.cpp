@@ -288,6 +288,45 @@ TEST_F(LoginResources, TheLoginWindowShowsItsFrameBeforeTheMessageLoopRuns) {
     Pump(100);
 }
 
+// Where the overlay is each time it is shown (WM_WINDOWPOSCHANGED with
+// SWP_SHOWWINDOW), recorded by a hook on this thread's window procedures.
+std::vector<POINT> g_overlayShownAt;
+LRESULT CALLBACK RecordOverlayShows(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) {
+        const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        wchar_t title[32] = {};
+        if (m->message == WM_WINDOWPOSCHANGED && GetWindowTextW(m->hwnd, title, 32) && wcscmp(title, L"VexaWindow") == 0) {
+            const auto* pos = reinterpret_cast<const WINDOWPOS*>(m->lParam);
+            if (pos->flags & SWP_SHOWWINDOW) {
+                RECT rc = {};
+                GetWindowRect(m->hwnd, &rc);
+                g_overlayShownAt.push_back({rc.left, rc.top});
+            }
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The overlay is made hidden and first shown by its placement: it is never seen
+// where it was made (the screen's corner) before it moves over the login window.
+TEST_F(LoginResources, TheOverlayIsFirstSeenOverItsRectangle) {
+    g_overlayShownAt.clear();
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, &RecordOverlayShows, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    auto* login = new CMicroClientLogin();
+    HWND window = login->Create(nullptr, L"VexaClient", 0x96C80000, 0, 0, 0, 0, 0);
+    ASSERT_NE(window, nullptr);
+    Pump(5000, [&] { return login->GetOverlay() != nullptr && !g_overlayShownAt.empty(); });
+    UnhookWindowsHookEx(hook);
+    RECT at = {};
+    GetWindowRect(window, &at);
+    ASSERT_FALSE(g_overlayShownAt.empty()) << "the overlay was never shown";
+    EXPECT_EQ(g_overlayShownAt.front().x, at.left + 570);
+    EXPECT_EQ(g_overlayShownAt.front().y, at.top + 275);
+    DestroyWindow(window);  // takes the overlay
+    Pump(100);
+}
+
 class LoginStageInProcess : public LoginResources {
 protected:
     void SetUp() override {
@@ -382,6 +421,42 @@ TEST_F(LoginStageInProcess, ASettingsPopupThatCannotBeMadeLeavesNothingBehind) {
     EXPECT_EQ(rc.left, 10);
     EXPECT_EQ(rc.top, 20);
 }
+
+// After the hand-off the login window is hidden; moving or sizing it (a monitor
+// gone, a new resolution) must not bring the login page back over the game.
+TEST_F(LoginStageInProcess, AfterTheHandOffTheHiddenLoginWindowMovesWithoutItsOverlay) {
+    ASSERT_EQ(Navigate(kGameURL), VARIANT_TRUE);
+    ASSERT_NE(overlay_->GetGameWindow(), nullptr);
+    ASSERT_FALSE(IsWindowVisible(loginWindow_));
+    ASSERT_FALSE(IsWindowVisible(overlayWindow_));
+    SetWindowPos(loginWindow_, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(loginWindow_, nullptr, 0, 0, 1000, 700, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump(200);
+    EXPECT_FALSE(IsWindowVisible(overlayWindow_)) << "the login page came back over the game";
+    // It still follows, hidden: shown again, it is over its rectangle.
+    RECT rc = {};
+    GetWindowRect(overlayWindow_, &rc);
+    EXPECT_EQ(rc.left, 40 + 570);
+    EXPECT_EQ(rc.top, 30 + 275);
+}
+
+// Alt+F4 in the login page reaches the overlay as a close request: the login
+// window closes as it would itself (no question), and so the whole stage ends.
+class OverlayCloseRequest : public LoginStageInProcess, public testing::WithParamInterface<int> {};
+
+TEST_P(OverlayCloseRequest, ClosesTheLoginWindow) {
+    if (GetParam() == 0) {
+        PostMessageW(page_, WM_SYSKEYDOWN, VK_F4, 0x20000001);  // Alt+F4 typed in the page
+    } else {
+        PostMessageW(overlayWindow_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    }
+    Pump(3000, [&] { return !IsWindow(loginWindow_); });
+    EXPECT_FALSE(IsWindow(loginWindow_)) << "the login window stayed";
+    EXPECT_FALSE(IsWindow(overlayWindow_));
+    EXPECT_EQ(FindWindowW(L"#32770", nullptr), nullptr) << "a question was asked";
+}
+
+INSTANTIATE_TEST_SUITE_P(AltF4InThePageOrACloseCommand, OverlayCloseRequest, testing::Values(0, 1));
 
 // A page window that records the keys it is sent.
 std::vector<WPARAM> g_pageKeys;
