@@ -86,11 +86,16 @@ void CPaintManagerUI::MessageLoop() {
 
 namespace {
 
-// Whether `ancestor` is on the chain of parents (and, for popups, owners) above `w`.
+// Whether `ancestor` is on the chain of parents above `w`, going on through the
+// owners of our own windows (GetParent gives a popup's owner). A popup that is not
+// ours ends the chain: a message box or a page's alert owned by one of our windows
+// is not inside it, and its keys are its own.
 bool IsAbove(HWND ancestor, HWND w) {
-    // GetParent gives the owner of a popup, so the chain goes on through owners.
-    for (HWND p = ::GetParent(w); p; p = ::GetParent(p))
+    for (HWND at = w, p = ::GetParent(w); p; at = p, p = ::GetParent(p)) {
+        const bool child = (::GetWindowLongPtrW(at, GWL_STYLE) & WS_CHILD) != 0;
+        if (!child && !CPaintManagerUI::FromWindow(at)) return false;
         if (p == ancestor) return true;
+    }
     return false;
 }
 

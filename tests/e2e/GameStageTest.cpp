@@ -7,6 +7,7 @@
 // keyword, so the overlay hands off at its first navigation.
 #include "ClientTest.h"
 
+#include <shellapi.h>
 #include <wininet.h>
 
 #include <algorithm>
@@ -435,6 +436,35 @@ TEST_F(GameStage, TrayMenuShowsTheGameOrAsksToLeave) {
 // The tray menu's exit question is open when the login window ends (by any other
 // close request): the login window takes the game window, and the question, with
 // it, and the program ends cleanly behind them.
+// When the task bar is made anew (the shell restarted), every icon is gone: the
+// game window puts its icon back, or a game hidden in the tray could not return.
+TEST_F(GameStage, TheTrayIconComesBackWhenTheTaskBarIsMadeAgain) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    ShowWindow(game_, SW_HIDE);  // in the tray, where only the icon brings it back
+    // What a restarted shell forgets: the icon, taken away as the shell would.
+    NOTIFYICONDATAW gone = {};
+    gone.cbSize = sizeof(gone);
+    gone.hWnd = game_;
+    gone.uID = 0;
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &gone));
+    ASSERT_TRUE(WaitUntil([&] { return !IsTrayIcon(tray_); })) << "the icon did not go";
+    const std::vector<HWND> before = TrayIcons();
+    SendMessageW(game_, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    HWND back = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (HWND icon : TrayIcons()) {
+            if (std::find(before.begin(), before.end(), icon) == before.end()) back = icon;
+        }
+        return back != nullptr;
+    })) << "no tray icon after the task bar was made again";
+    // And it works: a press shows the game again.
+    PostMessageW(back, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageW(back, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(game_) != FALSE; })) << "the icon does not bring the game back";
+    tray_ = back;
+    ASSERT_NO_FATAL_FAILURE(Leave());
+}
+
 TEST_F(GameStage, TheLoginWindowEndingUnderTheTrayQuestionEndsTheProgramCleanly) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     PostMessageW(game_, WM_COMMAND, 40007, 0);  // the menu's "退出游戏"
@@ -610,6 +640,31 @@ TEST_F(GameStage, ASecondStartBringsTheGameWindowBack) {
         EXPECT_FALSE(IsWindowVisible(login_)) << "the login stage came back instead";
     }
     ASSERT_NO_FATAL_FAILURE(Leave());
+}
+
+// With the exit question open over the game, a second start brings that question
+// forward: the game window is disabled under it, and the box is what to answer.
+TEST_F(GameStage, ASecondStartBringsTheOpenQuestionForward) {
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    PostMessageW(game_, WM_CLOSE, 0, 0);
+    HWND question = WaitQuestion();
+    ASSERT_NE(question, nullptr);
+    // The player turns to another program.
+    HWND other = CreateWindowExW(0, L"STATIC", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                 nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    BringToFront(other);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }));
+    ClientProcess& second = Launch(exe_);
+    HWND box = WaitForWindow(second.Pid(), L"#32770", kCaption);
+    ASSERT_NE(box, nullptr) << "the second start said nothing";
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    DWORD code = 1;
+    ASSERT_TRUE(second.WaitExit(kExitTimeout, &code));
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == question; }))
+        << "the question did not come forward (the foreground is " << GetForegroundWindow() << ")";
+    DestroyWindow(other);
+    AnswerYesAndExpectTheEnd(question);
 }
 
 // A client of another game (another name) is another program to the player: its

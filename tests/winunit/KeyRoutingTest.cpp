@@ -153,6 +153,17 @@ TEST_F(KeyRouting, WindowsThatAreNotOursAreLeftAlone) {
     ASSERT_NE(stranger, nullptr);
     EXPECT_EQ(CPaintManagerUI::KeyManagerFor(stranger), nullptr);
     EXPECT_EQ(Press(stranger, VK_ESCAPE), std::vector<std::wstring>{L"dispatched Escape"});
+    // A box owned by one of our windows but not ours (the exit question, a page's
+    // alert): a key on its buttons is the box's, not the window's under it; F8 there
+    // must not switch the game behind the box.
+    HWND box = MakeWindow(L"OrvantaRoutingBox", WS_POPUP | WS_VISIBLE, login_);
+    ASSERT_NE(box, nullptr);
+    HWND boxButton = MakeWindow(L"OrvantaRoutingBoxButton", WS_CHILD | WS_VISIBLE, box);
+    ASSERT_NE(boxButton, nullptr);
+    ASSERT_EQ(GetParent(box), login_) << "owned, as a message box is";
+    EXPECT_EQ(CPaintManagerUI::KeyManagerFor(boxButton), nullptr);
+    EXPECT_EQ(Press(boxButton, VK_F8), std::vector<std::wstring>{L"dispatched F8"});
+    DestroyWindow(box);
     // Not a key: only the window's own manager sees it, never one above.
     g_seen.clear();
     MSG move = {pageInner_, WM_MOUSEMOVE, 0, 0, 0, {}};
