@@ -1,10 +1,12 @@
-// Picture preparation: straight RGBA pixels (from the decoder in StbImage.cpp, or
-// given) become the premultiplied, masked bitmap the painter draws, together with
-// the row runs it draws by. StbImage.cpp holds the decoder and UiPrepareImage.
+// Picture preparation: straight RGBA pixels (from the decoder in PictureDecode.cpp,
+// or given) become the premultiplied, masked bitmap the painter draws, together
+// with the row runs it draws by.
 #include "UiPicture.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "PictureDecode.h"
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "pixel preparation reads RGBA bytes as little-endian words"
@@ -242,4 +244,13 @@ void UiPrepareDecodedPixels(uint8_t* rgba, int width, int height, bool hasMask, 
     out.bitmap.pixels.adopt(rgba, valid ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0);
     // Four bytes a pixel either way: each pixel becomes its prepared value in place.
     PrepareRows(rgba, width, height, hasMask, mask, alphaBackground, out);
+}
+
+bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t mask, bool alphaBackground,
+                    UiPreparedImage& out) {
+    int width = 0, height = 0;
+    uint8_t* pixels = UiDecodePicture(bytes, size, width, height);
+    if (!pixels) return false;
+    UiPrepareDecodedPixels(pixels, width, height, hasMask, mask, alphaBackground, out);
+    return true;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/core/PictureDecode.h"
 #include "tests/unit/PixelTestSupport.h"
 
 namespace {
