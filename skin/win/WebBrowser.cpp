@@ -12,7 +12,6 @@
 #include <oleidl.h>
 
 #include <cstddef>
-#include <cwchar>
 #include <utility>
 
 #include "skin/core/UiWindowCore.h"
@@ -633,9 +632,4 @@ void CWinWebBrowserUI::StyleTopDocumentBody() {
     style->put_overflow(Bstr(L"hidden").Get());
     style->put_border(Bstr(L"none").Get());
     style->put_borderStyle(Bstr(L"none").Get());
-}
-
-CControlUI* UiCreateWin32Control(const wchar_t* name) {
-    if (name && std::wcscmp(name, L"WebBrowser") == 0) return new CWinWebBrowserUI;
-    return nullptr;
 }
