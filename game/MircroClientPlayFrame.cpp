@@ -9,7 +9,7 @@
 #include "game/FullScreen.h"
 #include "game/FullScreenWin.h"
 #include "game/GameDecisions.h"
-#include "game/IconBitmap.h"
+#include "skin/win/IconBitmap.h"
 #include "resources/resource.h"
 #include "skin/win/ComPtr.h"
 

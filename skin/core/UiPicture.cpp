@@ -71,20 +71,7 @@ inline uint32_t PreparePixel(const uint8_t* src, uint32_t mask, RowState& row) {
     std::memcpy(&v, src, sizeof v);
     const uint32_t a = v >> 24;
     row.alphas &= a;
-    uint32_t pixel;
-    if (a == 255) {
-        pixel = SwapRedBlue(v);
-    } else {
-        // Without further branches (edges and shadows mix alphas unpredictably):
-        // red and blue in the two 16-bit lanes of one word, each times alpha, and
-        // (x + 1 + (x >> 8)) >> 8, which is x / 255 truncated for every x up to
-        // 255 * 255.
-        uint32_t rb = (v & 0x00FF00FFu) * a;
-        uint32_t g = ((v >> 8) & 0xFFu) * a;
-        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        g = (g + 1 + (g >> 8)) >> 8;
-        pixel = (a << 24) | ((rb & 0xFFu) << 16) | (g << 8) | (rb >> 16);
-    }
+    uint32_t pixel = SwapRedBlue(a == 255 ? v : UiPremultiply(v));
     if (kMasked) {
         const bool match = pixel == mask;
         row.hit |= match;

@@ -160,6 +160,19 @@ TEST(UiPreparePixels, PremultipliesTruncatingThenMasks) {
     }
 }
 
+TEST(UiPremultiply, EveryChannelIsItsValueTimesAlphaOver255Truncated) {
+    // Every value in every channel position, at every alpha: the shortcut division
+    // must agree with the plain one everywhere, and the channels stay in place.
+    for (uint32_t a = 0; a < 256; ++a) {
+        for (uint32_t c = 0; c < 256; ++c) {
+            const uint32_t p = c * a / 255;
+            const uint32_t straight = (a << 24) | (c << 16) | ((255 - c) << 8) | (c ^ 0x5A);
+            const uint32_t expected = (a << 24) | (p << 16) | ((255 - c) * a / 255 << 8) | ((c ^ 0x5A) * a / 255);
+            ASSERT_EQ(Hex(UiPremultiply(straight)), Hex(expected)) << "alpha " << a << ", value " << c;
+        }
+    }
+}
+
 TEST(UiPrepareImage, DecodesRgbaPngRowsTopDown) {
     // 3 x 2, one pixel half transparent, one magenta for the mask.
     const uint8_t px[2][3][4] = {
