@@ -10,7 +10,7 @@ namespace {
 bool ReadPixels(HBITMAP bitmap, int width, int height, std::vector<uint32_t>& pixels) {
     BITMAPINFO bi = Dib32Info(width, height);
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    const ScopedMemoryDC dc;
+    const ScopedMemoryDC dc(::CreateCompatibleDC(nullptr));
     if (!dc.Get()) return false;
     // GetDIBits wants the bitmap not selected into any DC; icon bitmaps never are.
     return ::GetDIBits(dc.Get(), bitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS) == height;
