@@ -1,6 +1,6 @@
 // Turns an icon into the kit's picture type, so a window can show an icon (the
-// game window its small application icon, as the "Logo.png" image). Only the
-// reading of the icon's bitmaps is Win32's; the pixels follow the core's rules.
+// game window its small application icon, as the "Logo.png" image). It reads the
+// icon's colour and mask; premultiplying is the core's rule (UiPremultiply).
 #pragma once
 
 #include <windows.h>
