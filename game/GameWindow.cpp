@@ -11,7 +11,7 @@
 #include "game/PageTitle.h"
 #include "game/Toolbar.h"
 #include "game/SettingsPopupActions.h"
-#include "game/IconBitmap.h"
+#include "skin/win/IconBitmap.h"
 #include "resources/resource.h"
 #include "skin/win/ComPtr.h"
 

@@ -158,3 +158,18 @@ struct UiBitmap {
 inline uint32_t UiArgb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
+
+// A straight pixel premultiplied: each of the three low bytes times the top one
+// (alpha) / 255, truncated; the order of the colour bytes does not matter. The one
+// rule of the kit, for decoded pictures and icons alike. Without branches (edges
+// and shadows mix alphas unpredictably): two channels in the 16-bit lanes of one
+// word, each times alpha, and (x + 1 + (x >> 8)) >> 8, which is x / 255 truncated
+// for every x up to 255 * 255.
+inline uint32_t UiPremultiply(uint32_t straight) {
+    const uint32_t a = straight >> 24;
+    uint32_t lanes = (straight & 0x00FF00FFu) * a;
+    uint32_t middle = ((straight >> 8) & 0xFFu) * a;
+    lanes = ((lanes + 0x00010001u + ((lanes >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    middle = (middle + 1 + (middle >> 8)) >> 8;
+    return (a << 24) | (middle << 8) | lanes;
+}

@@ -1,10 +1,12 @@
-// Picture preparation: straight RGBA pixels (from the decoder in StbImage.cpp, or
-// given) become the premultiplied, masked bitmap the painter draws, together with
-// the row runs it draws by. StbImage.cpp holds the decoder and UiPrepareImage.
+// Picture preparation: straight RGBA pixels (from the decoder in PictureDecode.cpp,
+// or given) become the premultiplied, masked bitmap the painter draws, together
+// with the row runs it draws by.
 #include "UiPicture.h"
 
 #include <algorithm>
 #include <cstring>
+
+#include "PictureDecode.h"
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "pixel preparation reads RGBA bytes as little-endian words"
@@ -69,20 +71,7 @@ inline uint32_t PreparePixel(const uint8_t* src, uint32_t mask, RowState& row) {
     std::memcpy(&v, src, sizeof v);
     const uint32_t a = v >> 24;
     row.alphas &= a;
-    uint32_t pixel;
-    if (a == 255) {
-        pixel = SwapRedBlue(v);
-    } else {
-        // Without further branches (edges and shadows mix alphas unpredictably):
-        // red and blue in the two 16-bit lanes of one word, each times alpha, and
-        // (x + 1 + (x >> 8)) >> 8, which is x / 255 truncated for every x up to
-        // 255 * 255.
-        uint32_t rb = (v & 0x00FF00FFu) * a;
-        uint32_t g = ((v >> 8) & 0xFFu) * a;
-        rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-        g = (g + 1 + (g >> 8)) >> 8;
-        pixel = (a << 24) | ((rb & 0xFFu) << 16) | (g << 8) | (rb >> 16);
-    }
+    uint32_t pixel = SwapRedBlue(a == 255 ? v : UiPremultiply(v));
     if (kMasked) {
         const bool match = pixel == mask;
         row.hit |= match;
@@ -242,4 +231,13 @@ void UiPrepareDecodedPixels(uint8_t* rgba, int width, int height, bool hasMask, 
     out.bitmap.pixels.adopt(rgba, valid ? static_cast<size_t>(width) * static_cast<size_t>(height) : 0);
     // Four bytes a pixel either way: each pixel becomes its prepared value in place.
     PrepareRows(rgba, width, height, hasMask, mask, alphaBackground, out);
+}
+
+bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t mask, bool alphaBackground,
+                    UiPreparedImage& out) {
+    int width = 0, height = 0;
+    uint8_t* pixels = UiDecodePicture(bytes, size, width, height);
+    if (!pixels) return false;
+    UiPrepareDecodedPixels(pixels, width, height, hasMask, mask, alphaBackground, out);
+    return true;
 }

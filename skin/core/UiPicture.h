@@ -64,15 +64,10 @@ struct UiPreparedImage {
 // 0xAARRGGBB value with `mask` (when hasMask) and clear matching pixels.
 // `alphaBackground` marks the result as having transparency regardless. The row
 // runs of the result are found in the same pass.
-// Returns false when the bytes do not decode or the picture is unreasonably
-// large (more than 16384 pixels on a side or 64 Mpixel).
+// Returns false, leaving `out` alone, when the bytes do not decode or the picture
+// is unreasonably large (see UiDecodePicture in PictureDecode.h).
 bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t mask, bool alphaBackground,
                     UiPreparedImage& out);
-// What UiPrepareImage checks before decoding: false for a BMP whose pixels name
-// palette entries the file does not hold, or whose rows end before the header's
-// count, and for a PNG whose compressed data is too short for the pixels its
-// header claims (deflate makes at most 1032 bytes of one). True for anything else.
-bool UiPictureIsSound(const uint8_t* bytes, size_t size);
 // The same preparation on already decoded straight (non-premultiplied) RGBA bytes.
 void UiPreparePixels(const uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask, bool alphaBackground,
                      UiPreparedImage& out);

@@ -14,7 +14,7 @@ BITMAPINFO Dib32Info(int width, int height) {
 bool CDibSection::Create(int width, int height) {
     Reset();
     if (width <= 0 || height <= 0) return false;
-    ScopedMemoryDC dc;
+    ScopedMemoryDC dc(::CreateCompatibleDC(nullptr));
     if (!dc.Get()) return false;
     BITMAPINFO bi = Dib32Info(width, height);
     void* bits = nullptr;

@@ -29,5 +29,5 @@ private:
     const UiWindowSettings& m_settings;
     std::vector<ScopedGdiObject> m_fonts;  // by list index, created on first use
     ScopedGdiObject m_default;
-    ScopedMemoryDC m_dc;  // for measuring
+    ScopedMemoryDC m_dc{::CreateCompatibleDC(nullptr)};  // for measuring
 };

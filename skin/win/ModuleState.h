@@ -1,8 +1,8 @@
 // Everything the kit's Win32 half keeps for the whole process, in one place: the
 // module whose window classes it registers, the module whose resources it reads,
-// the folder of loose skin files, and the skin package (its bytes and the open
-// package reading straight from them). CPaintManagerUI's static setters and getters
-// keep their names and forward here.
+// the folder of loose skin files, the skin package (its bytes and the open
+// package reading straight from them) and the live paint managers.
+// CPaintManagerUI's static setters and getters keep their names and forward here.
 #pragma once
 
 #include <windows.h>
@@ -15,6 +15,8 @@
 #include "skin/core/UiTypes.h"
 #include "skin/core/ZipPackage.h"
 
+class CPaintManagerUI;
+
 struct UiModuleState {
     HINSTANCE instance = nullptr;     // window classes, icons, menus
     HINSTANCE resourceDll = nullptr;  // configuration, skin package; the instance when unset
@@ -23,6 +25,9 @@ struct UiModuleState {
     // entries straight from them, and every window shares them.
     std::unique_ptr<std::vector<uint8_t>> packageBytes;
     std::unique_ptr<CZipPackage> package;
+    // Every live manager, in the order of Init: the first one on a key press's
+    // parent/owner chain is the one that sees it.
+    std::vector<CPaintManagerUI*> managers;
 
     HINSTANCE ResourceModule() const { return resourceDll ? resourceDll : instance; }
 };

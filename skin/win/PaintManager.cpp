@@ -9,15 +9,8 @@
 
 namespace {
 
-// Every live manager, in the order of Init: the first one on a key press's
-// parent/owner chain is the one that sees it.
-std::vector<CPaintManagerUI*>& Managers() {
-    static std::vector<CPaintManagerUI*> managers;
-    return managers;
-}
-
 bool IsLive(CPaintManagerUI* pm) {
-    const auto& all = Managers();
+    const auto& all = UiModule().managers;
     return std::find(all.begin(), all.end(), pm) != all.end();
 }
 
@@ -43,7 +36,7 @@ CPaintManagerUI::CPaintManagerUI() {
 }
 
 CPaintManagerUI::~CPaintManagerUI() {
-    Remove(Managers(), this);
+    Remove(UiModule().managers, this);
     // The tree goes first: hosted objects still need their window while they close.
     m_core.SetChangeHook(nullptr, nullptr);
     m_core.AttachRoot(nullptr);
@@ -106,7 +99,7 @@ CPaintManagerUI* CPaintManagerUI::KeyManagerFor(HWND hwnd) {
     // A child window that is none of ours (a hosted page): the first of our windows,
     // in creation order, on its chain.
     if (!(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) return nullptr;
-    for (CPaintManagerUI* pm : Managers())
+    for (CPaintManagerUI* pm : UiModule().managers)
         if (IsAbove(pm->m_hWnd, hwnd)) return pm;
     return nullptr;
 }
@@ -137,7 +130,7 @@ bool CPaintManagerUI::TranslateMessage(const MSG* msg) {
 }
 
 CPaintManagerUI* CPaintManagerUI::FromWindow(HWND hwnd) {
-    for (CPaintManagerUI* pm : Managers())
+    for (CPaintManagerUI* pm : UiModule().managers)
         if (hwnd && pm->m_hWnd == hwnd) return pm;
     return nullptr;
 }
@@ -145,7 +138,7 @@ CPaintManagerUI* CPaintManagerUI::FromWindow(HWND hwnd) {
 void CPaintManagerUI::Init(HWND hwnd) {
     m_hWnd = hwnd;
     m_core.SetNativeWindow(hwnd);
-    AddOnce(Managers(), this);
+    AddOnce(UiModule().managers, this);
     RECT rc = {};
     if (::GetClientRect(hwnd, &rc)) m_core.SetClientSize(rc.right, rc.bottom);
 }

@@ -1,6 +1,6 @@
-// Owners that give a Win32 resource back when they go out of scope: one small class
-// per kind, so that no function has a hand-written release path to keep right on
-// every early return.
+// Owners that give a Win32 resource back when they go out of scope: one template
+// with a small traits struct per kind, so that no function has a hand-written
+// release path to keep right on every early return.
 #pragma once
 
 #include <windows.h>
@@ -8,123 +8,83 @@
 
 #include <utility>
 
-// Moves a handle-like value out, leaving the empty value behind.
-template <typename T>
-T UiTake(T& value, T empty = T()) {
-    return std::exchange(value, empty);
-}
+// One owner for every kind of resource: Traits says what the kind's value is,
+// which values hold nothing and how a held one is given back:
+//
+//   struct Traits {
+//       using Value = ...;
+//       static Value Empty();              // what an owner holds when it holds nothing
+//       static bool IsValid(Value v);      // false for every "nothing" value
+//       static void Close(Value v);        // only ever called with a valid value
+//   };
+template <typename Traits>
+class ScopedResource {
+public:
+    using Value = typename Traits::Value;
+
+    ScopedResource() = default;
+    explicit ScopedResource(Value value) : m_value(value) {}
+    ~ScopedResource() { Reset(); }
+    ScopedResource(ScopedResource&& other) noexcept : m_value(other.Release()) {}
+    ScopedResource& operator=(ScopedResource&& other) noexcept {
+        if (this != &other) Reset(other.Release());
+        return *this;
+    }
+    ScopedResource(const ScopedResource&) = delete;
+    ScopedResource& operator=(const ScopedResource&) = delete;
+
+    Value Get() const { return m_value; }
+    bool IsValid() const { return Traits::IsValid(m_value); }
+    // Gives back what is held, now, and holds `value` instead (nothing by default).
+    void Reset(Value value = Traits::Empty()) {
+        const Value old = std::exchange(m_value, value);
+        if (Traits::IsValid(old)) Traits::Close(old);
+    }
+    // Stops owning what is held and hands it to the caller, who gives it back.
+    Value Release() { return std::exchange(m_value, Traits::Empty()); }
+    // For an opening call's out-parameter: gives back what is held and hands out
+    // the slot to fill.
+    Value* Put() {
+        Reset();
+        return &m_value;
+    }
+
+private:
+    Value m_value = Traits::Empty();
+};
+
+// Traits for a kind whose one "nothing" value is null, given back by one call
+// (whatever that call answers: at the end of a scope there is no one to tell).
+template <typename T, auto kClose>
+struct UiNullEmptyTraits {
+    using Value = T;
+    static Value Empty() { return nullptr; }
+    static bool IsValid(Value v) { return v != nullptr; }
+    static void Close(Value v) { kClose(v); }
+};
 
 // A kernel handle (file, mutex, ...): closed. Both of the system's "no handle"
 // values are empty.
-class ScopedHandle {
-public:
-    explicit ScopedHandle(HANDLE h = nullptr) : m_h(h) {}
-    ~ScopedHandle() { Reset(); }
-    ScopedHandle(ScopedHandle&& o) noexcept : m_h(UiTake(o.m_h)) {}
-    ScopedHandle& operator=(ScopedHandle&& o) noexcept {
-        if (this != &o) {
-            Reset();
-            m_h = UiTake(o.m_h);
-        }
-        return *this;
-    }
-    ScopedHandle(const ScopedHandle&) = delete;
-    ScopedHandle& operator=(const ScopedHandle&) = delete;
-
-    HANDLE Get() const { return m_h; }
-    bool IsValid() const { return m_h && m_h != INVALID_HANDLE_VALUE; }
-    void Reset() {
-        if (IsValid()) ::CloseHandle(m_h);
-        m_h = nullptr;
-    }
-
-private:
-    HANDLE m_h;
+struct UiHandleTraits {
+    using Value = HANDLE;
+    static Value Empty() { return nullptr; }
+    static bool IsValid(Value v) { return v && v != INVALID_HANDLE_VALUE; }
+    static void Close(Value v) { ::CloseHandle(v); }
 };
+using ScopedHandle = ScopedResource<UiHandleTraits>;
 
 // An open registry key: closed.
-class ScopedRegKey {
-public:
-    ScopedRegKey() = default;
-    ~ScopedRegKey() {
-        if (m_key) ::RegCloseKey(m_key);
-    }
-    ScopedRegKey(const ScopedRegKey&) = delete;
-    ScopedRegKey& operator=(const ScopedRegKey&) = delete;
-
-    HKEY Get() const { return m_key; }
-    // For the opening call to fill in.
-    HKEY* Put() { return &m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
+using ScopedRegKey = ScopedResource<UiNullEmptyTraits<HKEY, &::RegCloseKey>>;
 
 // A menu loaded from resources: destroyed.
-class ScopedMenu {
-public:
-    explicit ScopedMenu(HMENU menu) : m_menu(menu) {}
-    ~ScopedMenu() {
-        if (m_menu) ::DestroyMenu(m_menu);
-    }
-    ScopedMenu(const ScopedMenu&) = delete;
-    ScopedMenu& operator=(const ScopedMenu&) = delete;
-    HMENU Get() const { return m_menu; }
+using ScopedMenu = ScopedResource<UiNullEmptyTraits<HMENU, &::DestroyMenu>>;
 
-private:
-    HMENU m_menu;
-};
-
-// A memory DC of our own: deleted.
-class ScopedMemoryDC {
-public:
-    ScopedMemoryDC() : m_dc(::CreateCompatibleDC(nullptr)) {}
-    ~ScopedMemoryDC() { Reset(); }
-    ScopedMemoryDC(ScopedMemoryDC&& o) noexcept : m_dc(UiTake(o.m_dc)) {}
-    ScopedMemoryDC& operator=(ScopedMemoryDC&& o) noexcept {
-        if (this != &o) {
-            Reset();
-            m_dc = UiTake(o.m_dc);
-        }
-        return *this;
-    }
-    ScopedMemoryDC(const ScopedMemoryDC&) = delete;
-    ScopedMemoryDC& operator=(const ScopedMemoryDC&) = delete;
-    HDC Get() const { return m_dc; }
-    void Reset() {
-        if (m_dc) ::DeleteDC(m_dc);
-        m_dc = nullptr;
-    }
-
-private:
-    HDC m_dc;
-};
+// A memory DC of our own (from CreateCompatibleDC): deleted.
+using ScopedMemoryDC = ScopedResource<UiNullEmptyTraits<HDC, &::DeleteDC>>;
 
 // A GDI object (bitmap, font, brush, region) of our own: deleted. It must not be
 // selected into a DC any more by then (a ScopedSelect made after it sees to that).
-class ScopedGdiObject {
-public:
-    explicit ScopedGdiObject(HGDIOBJ object = nullptr) : m_object(object) {}
-    ~ScopedGdiObject() { Reset(); }
-    ScopedGdiObject(ScopedGdiObject&& o) noexcept : m_object(UiTake(o.m_object)) {}
-    ScopedGdiObject& operator=(ScopedGdiObject&& o) noexcept {
-        if (this != &o) {
-            Reset();
-            m_object = UiTake(o.m_object);
-        }
-        return *this;
-    }
-    ScopedGdiObject(const ScopedGdiObject&) = delete;
-    ScopedGdiObject& operator=(const ScopedGdiObject&) = delete;
-    HGDIOBJ Get() const { return m_object; }
-    void Reset() {
-        if (m_object) ::DeleteObject(m_object);
-        m_object = nullptr;
-    }
-
-private:
-    HGDIOBJ m_object;
-};
+using ScopedGdiObject = ScopedResource<UiNullEmptyTraits<HGDIOBJ, &::DeleteObject>>;
 
 // An object selected into a DC for a while: what was selected before comes back.
 class ScopedSelect {

@@ -86,7 +86,3 @@ private:
     CWinBrowserSite* m_site = nullptr;        // one reference, ours
     CWinBrowserEventSink* m_sink = nullptr;   // one reference, ours
 };
-
-// The Win32 half's control factory, handed to the layout builder: CWinWebBrowserUI
-// for the "WebBrowser" element, null for every other name (the kit's class then).
-CControlUI* UiCreateWin32Control(const wchar_t* name);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "skin/win/SkinResources.h"
-#include "skin/win/WebBrowser.h"
+#include "skin/win/ControlFactory.h"
 
 bool IsCaptionDragClass(const wchar_t* cls) {
     return cls && _wcsicmp(cls, L"ButtonUI") != 0 && _wcsicmp(cls, L"OptionUI") != 0 && _wcsicmp(cls, L"TextUI") != 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/core/PictureDecode.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/PngWriter.h"
 #include "tests/unit/PixelTestSupport.h"
@@ -61,6 +62,19 @@ TEST(UiPreparePixels, PremultipliesTruncatingThenMasks) {
         EXPECT_EQ(img.hasAlpha, c.hasAlpha);
         EXPECT_EQ(Hex(img.mask), Hex(c.mask));
         EXPECT_EQ(img.resType, L"PNG");  // the caller's business, left alone
+    }
+}
+
+TEST(UiPremultiply, EveryChannelIsItsValueTimesAlphaOver255Truncated) {
+    // Every value in every channel position, at every alpha: the shortcut division
+    // must agree with the plain one everywhere, and the channels stay in place.
+    for (uint32_t a = 0; a < 256; ++a) {
+        for (uint32_t c = 0; c < 256; ++c) {
+            const uint32_t p = c * a / 255;
+            const uint32_t straight = (a << 24) | (c << 16) | ((255 - c) << 8) | (c ^ 0x5A);
+            const uint32_t expected = (a << 24) | (p << 16) | ((255 - c) * a / 255 << 8) | ((c ^ 0x5A) * a / 255);
+            ASSERT_EQ(Hex(UiPremultiply(straight)), Hex(expected)) << "alpha " << a << ", value " << c;
+        }
     }
 }
 

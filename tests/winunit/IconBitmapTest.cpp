@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "game/IconBitmap.h"
+#include "skin/win/IconBitmap.h"
 
 namespace {
 

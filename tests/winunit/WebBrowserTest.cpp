@@ -29,6 +29,7 @@
 #include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
 #include "skin/win/ComPtr.h"
+#include "skin/win/ControlFactory.h"
 #include "skin/win/WebBrowser.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Picture decoding. The one place the decoder's implementation is compiled, and the
-// only caller of it: bytes from the package (or a resource) become a prepared picture.
-#include "UiPicture.h"
+// only caller of it: bytes from the package (or a resource) become straight RGBA
+// pixels, after the checks that the decoder's own faults call for.
+#include "PictureDecode.h"
 
 #include <climits>
 #include <cstring>
@@ -203,10 +204,9 @@ bool UiPictureIsSound(const uint8_t* bytes, size_t size) {
     return bytes && BmpIsSound(bytes, size) && PngDataCanHoldItsPixels(bytes, size) && PngIdatChunksFit(bytes, size);
 }
 
-bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t mask, bool alphaBackground,
-                    UiPreparedImage& out) {
-    if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX)) return false;
-    if (!UiPictureIsSound(bytes, size)) return false;
+uint8_t* UiDecodePicture(const uint8_t* bytes, size_t size, int& width, int& height) {
+    if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX)) return nullptr;
+    if (!UiPictureIsSound(bytes, size)) return nullptr;
     std::vector<uint8_t> cleaned;
     if (DropEmptyIdatChunks(bytes, size, cleaned)) {
         bytes = cleaned.data();
@@ -216,22 +216,23 @@ bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t ma
 
     // Only the header is read here; the size check happens before a single pixel
     // buffer exists.
-    int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(bytes, len, &width, &height, &channels)) return false;
+    int headerWidth = 0, headerHeight = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes, len, &headerWidth, &headerHeight, &channels)) return nullptr;
     // A BMP stored top-down gives its row count negative here (the decoder flips the
     // sign itself). INT_MIN has no positive counterpart and is refused as it stands.
-    if (height < 0 && height != INT_MIN) height = -height;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
-    if (static_cast<long long>(width) * height > kMaxPixels) return false;
+    if (headerHeight < 0 && headerHeight != INT_MIN) headerHeight = -headerHeight;
+    if (headerWidth <= 0 || headerHeight <= 0 || headerWidth > kMaxSide || headerHeight > kMaxSide) return nullptr;
+    if (static_cast<long long>(headerWidth) * headerHeight > kMaxPixels) return nullptr;
 
     int w = 0, h = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes, len, &w, &h, &channels, 4);
-    if (!pixels || w != width || h != height) {
+    if (!pixels || w != headerWidth || h != headerHeight) {
         stbi_image_free(pixels);
-        return false;
+        return nullptr;
     }
     // The decoder allocates with malloc (STBI_MALLOC is left as it is), so its
-    // buffer can become the picture's own.
-    UiPrepareDecodedPixels(pixels, w, h, hasMask, mask, alphaBackground, out);
-    return true;
+    // buffer is the caller's to free or to take over.
+    width = w;
+    height = h;
+    return pixels;
 }

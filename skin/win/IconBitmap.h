@@ -1,5 +1,6 @@
-// Turns an icon into the kit's picture type, so the game window can show its
-// small application icon as the "Logo.png" image.
+// Turns an icon into the kit's picture type, so a window can show an icon (the
+// game window its small application icon, as the "Logo.png" image). It reads the
+// icon's colour and mask; premultiplying is the core's rule (UiPremultiply).
 #pragma once
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "game/IconBitmap.h"
+#include "skin/win/IconBitmap.h"
 
 #include <vector>
 
@@ -10,17 +10,10 @@ namespace {
 bool ReadPixels(HBITMAP bitmap, int width, int height, std::vector<uint32_t>& pixels) {
     BITMAPINFO bi = Dib32Info(width, height);
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    const ScopedMemoryDC dc;
+    const ScopedMemoryDC dc(::CreateCompatibleDC(nullptr));
     if (!dc.Get()) return false;
     // GetDIBits wants the bitmap not selected into any DC; icon bitmaps never are.
     return ::GetDIBits(dc.Get(), bitmap, 0, static_cast<UINT>(height), pixels.data(), &bi, DIB_RGB_COLORS) == height;
-}
-
-uint32_t Premultiply(uint32_t rgb, uint32_t a) {
-    uint32_t r = (rgb >> 16 & 0xFF) * a / 255;
-    uint32_t g = (rgb >> 8 & 0xFF) * a / 255;
-    uint32_t b = (rgb & 0xFF) * a / 255;
-    return UiArgb(a, r, g, b);
 }
 
 }  // namespace
@@ -62,7 +55,7 @@ bool IconToBitmap(HICON icon, UiBitmap& out) {
     for (size_t i = 0; i < color.size(); ++i) {
         // Mask pixels read back white where the icon is transparent.
         uint32_t a = hasAlphaChannel ? color[i] >> 24 : ((mask[i] & 0xFFFFFF) ? 0u : 255u);
-        out.pixels[i] = Premultiply(color[i] & 0xFFFFFF, a);
+        out.pixels[i] = UiPremultiply((a << 24) | (color[i] & 0xFFFFFF));
     }
     return true;
 }
