@@ -98,6 +98,17 @@ void InstallCrashHandling(ErrorReportFlagsSetter setReportFlags) {
     ::SetUnhandledExceptionFilter(SilentExceptionFilter);
 }
 
+namespace {
+
+// A login layout the kit cannot read ends the process inside the window's creation,
+// before start-up's own COM: the shortcut is written with COM of its own.
+void WriteShortcutBeforeLayoutFailureExit() {
+    const ScopedComInit com;
+    if (com.Ready()) WriteDesktopShortcut();
+}
+
+}  // namespace
+
 int RunClient(HINSTANCE instance) {
     CPaintManagerUI::SetInstance(instance);
     CPaintManagerUI::SetResourceDll(instance);
@@ -106,8 +117,12 @@ int RunClient(HINSTANCE instance) {
     // succeeded), with the desktop shortcut written at once. Every start writes the
     // shortcut; a start that shows the login window does it only once the window's
     // first frame is on screen, since the player waits for that, not for the shortcut.
+    // A start that never gets there because the login layout cannot be read writes it
+    // just before the kit's message.
+    UiModule().beforeLayoutFailureExit = WriteShortcutBeforeLayoutFailureExit;
     std::optional<ScopedComInit> com;
     const auto startComAndShortcut = [&com] {
+        UiModule().beforeLayoutFailureExit = nullptr;  // written here: once is enough
         com.emplace();
         if (com->Ready()) WriteDesktopShortcut();
     };

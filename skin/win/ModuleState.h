@@ -23,6 +23,9 @@ struct UiModuleState {
     // entries straight from them, and every window shares them.
     std::unique_ptr<std::vector<uint8_t>> packageBytes;
     std::unique_ptr<CZipPackage> package;
+    // Run just before the kit gives up on a layout it cannot read (its message box,
+    // then ExitProcess(1)): the program's chance to finish what every start does.
+    void (*beforeLayoutFailureExit)() = nullptr;
 
     HINSTANCE ResourceModule() const { return resourceDll ? resourceDll : instance; }
 };
