@@ -75,7 +75,20 @@ void EndProcessSilently() {
     std::_Exit(kExitAbnormalEnd);  // not reached
 }
 
-void InstallCrashHandling() {
+ErrorReportFlagsSetter SystemErrorReportFlagsSetter() {
+    // Looked up, not imported: systems before Vista have no WerSetFlags, and an
+    // import they cannot resolve would keep the program from starting at all.
+    const HMODULE kernel32 = ::GetModuleHandleW(L"kernel32.dll");
+    if (!kernel32) return nullptr;
+    return reinterpret_cast<ErrorReportFlagsSetter>(reinterpret_cast<void*>(::GetProcAddress(kernel32, "WerSetFlags")));
+}
+
+void InstallCrashHandling(ErrorReportFlagsSetter setReportFlags) {
+    // A fail-fast ending (a corrupted heap, for one) goes straight to
+    // the system's error reporting, past every filter below; without this it would
+    // ask the player whether to send a report or look for a solution online. The
+    // setting is this process's own: started programs do not inherit it.
+    if (setReportFlags) setReportFlags(WER_FAULT_REPORTING_NO_UI);
     // msvcrt's abort writes "abnormal program termination" before it raises SIGABRT,
     // and for a GUI program "writes" means a message box. To the error stream, which
     // a GUI program does not have, it is written nowhere.
@@ -85,6 +98,17 @@ void InstallCrashHandling() {
     ::SetUnhandledExceptionFilter(SilentExceptionFilter);
 }
 
+namespace {
+
+// A login layout the kit cannot read ends the process inside the window's creation,
+// before start-up's own COM: the shortcut is written with COM of its own.
+void WriteShortcutBeforeLayoutFailureExit() {
+    const ScopedComInit com;
+    if (com.Ready()) WriteDesktopShortcut();
+}
+
+}  // namespace
+
 int RunClient(HINSTANCE instance) {
     CPaintManagerUI::SetInstance(instance);
     CPaintManagerUI::SetResourceDll(instance);
@@ -93,8 +117,12 @@ int RunClient(HINSTANCE instance) {
     // succeeded), with the desktop shortcut written at once. Every start writes the
     // shortcut; a start that shows the login window does it only once the window's
     // first frame is on screen, since the player waits for that, not for the shortcut.
+    // A start that never gets there because the login layout cannot be read writes it
+    // just before the kit's message.
+    UiModule().beforeLayoutFailureExit = WriteShortcutBeforeLayoutFailureExit;
     std::optional<ScopedComInit> com;
     const auto startComAndShortcut = [&com] {
+        UiModule().beforeLayoutFailureExit = nullptr;  // written here: once is enough
         com.emplace();
         if (com->Ready()) WriteDesktopShortcut();
     };

@@ -24,10 +24,22 @@ HANDLE CreateSingleInstanceMutex(const wchar_t* name, bool* alreadyRunning);
 // code instead (0xC0000005 for an access violation).
 constexpr unsigned kExitAbnormalEnd = 3;
 
+// The system's value of the same name (werapi.h), which not every SDK defines.
+#ifndef WER_FAULT_REPORTING_NO_UI
+#define WER_FAULT_REPORTING_NO_UI 0x00000020
+#endif
+
+// kernel32's WerSetFlags: how the system's error reporting treats this process.
+using ErrorReportFlagsSetter = HRESULT(WINAPI*)(DWORD flags);
+// WerSetFlags as this system's kernel32 exports it, or null where it has none.
+ErrorReportFlagsSetter SystemErrorReportFlagsSetter();
+
 // For the rest of the run an unhandled exception, abort() or std::terminate() ends
 // the process at once and silently: no message box, no debugger, no error report.
+// An ending the filters never see (a fail-fast) is reported without a dialog:
+// `setReportFlags` (WerSetFlags; skipped when null) is asked for no interface.
 // Nothing process-wide is changed that programs the client starts would inherit.
-void InstallCrashHandling();
+void InstallCrashHandling(ErrorReportFlagsSetter setReportFlags = SystemErrorReportFlagsSetter());
 // Ends the process at once with kExitAbnormalEnd.
 [[noreturn]] void EndProcessSilently();
 

@@ -29,10 +29,7 @@ CMicroClientLogin::~CMicroClientLogin() {
 void CMicroClientLogin::InitWindow() {
     const CMicroClientConfig& cfg = g_MicroClientConfig;
     SetIcon(IDI_APP_ICON);
-    ResizeClient(cfg.loginFrameSize.cx, cfg.loginFrameSize.cy);
-    // Centred before it is first shown (its style makes it visible as soon as it is
-    // made), so its first frame reaches the screen where it stays.
-    CenterWindow();
+    ResizeClient(cfg.loginFrameSize.cx, cfg.loginFrameSize.cy);  // centred once made (HandleMessage)
     // The caption band's bottom is the configured width, as the layout was designed:
     // with the shipped size the whole window drags by its background.
     m_PaintManager.SetCaptionRect(UiRect{0, 0, 0, cfg.loginFrameSize.cx});
@@ -67,6 +64,14 @@ LRESULT CMicroClientLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam
     if (uMsg == m_comeForward && m_comeForward != 0) {
         ComeForward();
         return 0;
+    }
+    if (uMsg == WM_CREATE) {
+        const LRESULT result = StageWindow::HandleMessage(uMsg, wParam, lParam);
+        // Centred before it is first shown (its style makes it visible as soon as it
+        // is made), so its first frame reaches the screen where it stays; also when
+        // no skin package gave it a layout and InitWindow never ran.
+        CenterWindow();
+        return result;
     }
     if (uMsg == WM_LOGIN_MAKE_OVERLAY) {
         MakeOverlay();

@@ -28,6 +28,9 @@ struct UiModuleState {
     // Every live manager, in the order of Init: the first one on a key press's
     // parent/owner chain is the one that sees it.
     std::vector<CPaintManagerUI*> managers;
+    // Run just before the kit gives up on a layout it cannot read (its message box,
+    // then ExitProcess(1)): the program's chance to finish what every start does.
+    void (*beforeLayoutFailureExit)() = nullptr;
 
     HINSTANCE ResourceModule() const { return resourceDll ? resourceDll : instance; }
 };

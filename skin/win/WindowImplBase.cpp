@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "skin/win/ModuleState.h"
 #include "skin/win/SkinResources.h"
 #include "skin/win/ControlFactory.h"
 
@@ -118,6 +119,7 @@ bool WindowImplBase::LoadSkin() {
         root = builder.Create(layout.data(), layout.size(), &m_PaintManager.Core(), this);
     }
     if (!root) {
+        if (UiModule().beforeLayoutFailureExit) UiModule().beforeLayoutFailureExit();
         ::MessageBoxW(nullptr, L"加载资源文件失败", L"Duilib", MB_OK | MB_ICONERROR);
         ::ExitProcess(1);
     }

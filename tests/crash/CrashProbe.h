@@ -3,7 +3,7 @@
 
 // Exit code when SIGABRT was raised in the "terminate-marked" run.
 constexpr unsigned kCrashProbeAbortMarker = 0xAB;
-// Exit code of the "settings" run when every setting is as start-up should leave it.
+// Exit code of the "settings" and "report-flags" runs when all is as start-up should leave it.
 constexpr unsigned kCrashProbeSettingsHeld = 0x5E7;
 // Written beside the probe when it was started as the post-mortem debugger.
 constexpr wchar_t kCrashProbeDebuggerMarker[] = L"debugger-was-started.txt";

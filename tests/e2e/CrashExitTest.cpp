@@ -4,7 +4,8 @@
 // documented exit code.
 //
 // Wine's run time never shows its abort message, so the run-time setting that keeps
-// it away on Windows is checked directly (the probe's "settings" run). A registered
+// it away on Windows is checked directly (the probe's "settings" run), and so is
+// what the system's error reporting is asked for (the "report-flags" run). A registered
 // post-mortem debugger (the probe itself, which leaves a file behind) shows whether
 // an exception reached the system's last-chance handling.
 #include "ClientTest.h"
@@ -95,7 +96,21 @@ TEST(CrashExit, StartUpLeavesTheRunTimeQuietAndTheProcessSettingsAlone) {
     ASSERT_TRUE(p.WaitExit(kExitTimeout, &code));
     EXPECT_EQ(code, kCrashProbeSettingsHeld)
         << "1: the run time's messages still go to a message box, 2: a process-wide error mode is set, "
-           "3: no top-level filter that ends the process; got "
+           "3: no top-level filter that ends the process, 4: kernel32's WerSetFlags is not the one looked up, "
+           "5: the system's error reporting may still show a dialog; got "
+        << code;
+}
+
+// Wine cannot say what its error reporting was asked (WerGetFlags is not implemented
+// there), so the probe hands the crash handling a recorder in WerSetFlags' place.
+TEST(CrashExit, StartUpAsksTheSystemForNoErrorReportDialog) {
+    ASSERT_TRUE(FileExists(Probe())) << "missing crash_probe.exe beside the driver";
+    ClientProcess p;
+    ASSERT_TRUE(p.Start(Probe(), L"report-flags"));
+    DWORD code = 0;
+    ASSERT_TRUE(p.WaitExit(kExitTimeout, &code));
+    EXPECT_EQ(code, kCrashProbeSettingsHeld)
+        << "6: the error-report flags were not set exactly once, 7: they were not WER_FAULT_REPORTING_NO_UI; got "
         << code;
 }
 

@@ -47,7 +47,8 @@ TEST_F(Startup, FirstStartShowsTheCentredLoginWindowAndWritesTheShortcut) {
     ClientProcess& again = Launch(ClientExe());
     HWND login2 = WaitForWindow(again.Pid(), L"VexaClientFrame", L"Orvanta");
     ASSERT_NE(login2, nullptr);
-    EXPECT_TRUE(FileExists(ShortcutPath()));
+    // Written once the window's first frame is out, which is about when it is found.
+    EXPECT_TRUE(WaitUntil([] { return FileExists(ShortcutPath()); }));
     CloseAndExpectExitZero(again, login2);
 }
 

@@ -47,12 +47,17 @@ bool PeFile::Load(const std::vector<uint8_t>& bytes, std::string* error) {
     machine = r.U16(pe + 4);
     uint16_t sectionCount = r.U16(pe + 6);
     uint16_t optSize = r.U16(pe + 20);
+    characteristics = r.U16(pe + 22);
     uint64_t opt = pe + 24;
     optionalMagic = r.U16(opt);
     if (optionalMagic != 0x10B && optionalMagic != 0x20B) return fail("unknown optional header");
     subsystem = r.U16(opt + 68);
-    uint64_t dirs = opt + (optionalMagic == 0x10B ? 96 : 112);
-    auto dirRva = [&](int i) { return r.U32(dirs + 8 * i); };
+    dllCharacteristics = r.U16(opt + 70);
+    const bool pe32 = optionalMagic == 0x10B;
+    uint32_t dirCount = r.U32(opt + (pe32 ? 92 : 108));
+    uint64_t dirs = opt + (pe32 ? 96 : 112);
+    auto dirRva = [&](uint32_t i) { return i < dirCount ? r.U32(dirs + 8 * i) : 0; };
+    relocationsSize = dirRva(5) ? r.U32(dirs + 8 * 5 + 4) : 0;
 
     std::vector<Section> sections;
     uint64_t sec = opt + optSize;

@@ -1,5 +1,5 @@
 // A small reader for Windows executables, enough to check what the product build
-// ships: machine, subsystem, imported DLLs and resources.
+// ships: machine, subsystem, how it may be loaded, imported DLLs and resources.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,9 @@ struct PeFile {
     uint16_t machine = 0;
     uint16_t optionalMagic = 0;
     uint16_t subsystem = 0;
+    uint16_t characteristics = 0;     // the file header's (IMAGE_FILE_*)
+    uint16_t dllCharacteristics = 0;  // the optional header's (IMAGE_DLLCHARACTERISTICS_*)
+    uint32_t relocationsSize = 0;     // bytes of base relocations (data directory 5)
     std::vector<std::string> importedDlls;
     std::vector<PeResource> resources;
 

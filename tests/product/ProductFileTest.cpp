@@ -1,7 +1,9 @@
 // Checks the shipped 32-bit Orvanta.exe as a file: what machine it is for, that it
 // is a GUI program, that it needs nothing but system DLLs, and that it carries its
 // configuration, icon, tray menu and manifest. The path comes from
-// ORVANTA_PRODUCT_EXE (set by test.sh to the win32 build).
+// ORVANTA_PRODUCT_EXE (set by test.sh to the win32 build). It and its 64-bit twin
+// (ORVANTA_PRODUCT_EXE_WIN64, the win64 build) are also checked for how the system
+// may load them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,21 +20,40 @@ std::vector<uint8_t> ReadAll(const char* path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The exe the environment variable names; false with `error` set when there is none.
+bool LoadNamedExe(const char* variable, PeFile* pe, std::string* error) {
+    const char* path = std::getenv(variable);
+    if (!path) {
+        *error = std::string(variable) + " is not set";
+        return false;
+    }
+    std::vector<uint8_t> bytes = ReadAll(path);
+    if (bytes.empty()) {
+        *error = std::string("cannot read ") + path;
+        return false;
+    }
+    return pe->Load(bytes, error);
+}
+
+// The DLLs the exe imports that are not part of every Windows.
+std::vector<std::string> NonSystemImports(const PeFile& pe) {
+    static const std::set<std::string> kSystem = {
+        "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
+        "advapi32.dll", "msvcrt.dll", "comctl32.dll", "wininet.dll", "shlwapi.dll", "msimg32.dll",
+        "uxtheme.dll", "version.dll", "comdlg32.dll", "winmm.dll", "imm32.dll", "ws2_32.dll",
+    };
+    std::vector<std::string> others;
+    for (const std::string& dll : pe.importedDlls) {
+        std::string name = Lower(dll);
+        bool apiSet = name.rfind("api-ms-win-", 0) == 0;
+        if (!kSystem.count(name) && !apiSet) others.push_back(dll);
+    }
+    return others;
+}
+
 class ProductFile : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        const char* path = std::getenv("ORVANTA_PRODUCT_EXE");
-        if (!path) {
-            error_ = "ORVANTA_PRODUCT_EXE is not set";
-            return;
-        }
-        std::vector<uint8_t> bytes = ReadAll(path);
-        if (bytes.empty()) {
-            error_ = std::string("cannot read ") + path;
-            return;
-        }
-        loaded_ = pe_.Load(bytes, &error_);
-    }
+    static void SetUpTestSuite() { loaded_ = LoadNamedExe("ORVANTA_PRODUCT_EXE", &pe_, &error_); }
     void SetUp() override { ASSERT_TRUE(loaded_) << error_; }
 
     static const PeResource* Find(uint32_t typeId, const char* typeName, uint32_t id) {
@@ -58,16 +79,39 @@ TEST_F(ProductFile, IsA32BitGuiProgram) {
 }
 
 TEST_F(ProductFile, ImportsSystemDllsOnly) {
-    static const std::set<std::string> kSystem = {
-        "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
-        "advapi32.dll", "msvcrt.dll", "comctl32.dll", "wininet.dll", "shlwapi.dll", "msimg32.dll",
-        "uxtheme.dll", "version.dll", "comdlg32.dll", "winmm.dll", "imm32.dll", "ws2_32.dll",
-    };
     ASSERT_FALSE(pe_.importedDlls.empty());
-    for (const std::string& dll : pe_.importedDlls) {
-        std::string name = Lower(dll);
-        bool apiSet = name.rfind("api-ms-win-", 0) == 0;
-        EXPECT_TRUE(kSystem.count(name) || apiSet) << "imports a non-system DLL: " << dll;
+    for (const std::string& dll : NonSystemImports(pe_)) ADD_FAILURE() << "imports a non-system DLL: " << dll;
+}
+
+// Both builds of the program may be loaded at any address (and the 64-bit one
+// anywhere in the 64-bit range), which needs the base relocations kept in the
+// file; their data is never run as code; and the stack checks' run time is inside
+// the exe, not a DLL beside it.
+TEST(ExeHardening, BothBuildsLoadAnywhereAndRunNoData) {
+    constexpr uint16_t kRelocsStripped = 0x0001;  // IMAGE_FILE_RELOCS_STRIPPED
+    constexpr uint16_t kHighEntropyVa = 0x0020;   // IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA
+    constexpr uint16_t kDynamicBase = 0x0040;     // IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE
+    constexpr uint16_t kNxCompat = 0x0100;        // IMAGE_DLLCHARACTERISTICS_NX_COMPAT
+    struct Case {
+        const char* variable;
+        uint16_t machine;
+        uint16_t required;
+    };
+    const Case cases[] = {
+        {"ORVANTA_PRODUCT_EXE", 0x14C, kDynamicBase | kNxCompat},
+        {"ORVANTA_PRODUCT_EXE_WIN64", 0x8664, kHighEntropyVa | kDynamicBase | kNxCompat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        PeFile pe;
+        std::string error;
+        ASSERT_TRUE(LoadNamedExe(c.variable, &pe, &error)) << error;
+        EXPECT_EQ(pe.machine, c.machine);
+        EXPECT_EQ(pe.dllCharacteristics & c.required, c.required) << std::hex << pe.dllCharacteristics;
+        EXPECT_EQ(pe.characteristics & kRelocsStripped, 0) << "relocations stripped: loaded only at its base";
+        EXPECT_GT(pe.relocationsSize, 0u) << "no base relocations: the system cannot move it";
+        ASSERT_FALSE(pe.importedDlls.empty());
+        for (const std::string& dll : NonSystemImports(pe)) ADD_FAILURE() << "imports a non-system DLL: " << dll;
     }
 }
 

@@ -1,8 +1,11 @@
 // Start-up pieces that need Windows but no running client: the login object's
-// lifetime, window centring, the shortcut path limit and the single-instance marker.
+// lifetime, window centring, the shortcut path limit and the single-instance marker
+// (also one this user may not open).
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <sddl.h>
 
 #include <string>
 
@@ -57,6 +60,33 @@ TEST(SingleInstance, SecondCreationSeesTheFirst) {
     HANDLE third = CreateSingleInstanceMutex(name, &running);
     EXPECT_FALSE(running) << "the marker outlived its last handle";
     if (third) CloseHandle(third);
+}
+
+// Another user's client holds a marker this user may not open: CreateMutexW then
+// fails with ERROR_ACCESS_DENIED instead of returning the existing one, and that
+// too means a client is running.
+TEST(SingleInstance, AMarkerThatMayNotBeOpenedMeansAlreadyRunning) {
+    const wchar_t* name = L"orvanta-winunit-locked-marker";
+    PSECURITY_DESCRIPTOR denyAll = nullptr;
+    // Everyone is denied all access; its creator keeps the handle it was given.
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(D;;GA;;;WD)", SDDL_REVISION_1, &denyAll,
+                                                                     nullptr));
+    SECURITY_ATTRIBUTES attributes = {sizeof(attributes), denyAll, FALSE};
+    HANDLE other = CreateMutexW(&attributes, FALSE, name);
+    LocalFree(denyAll);
+    ASSERT_NE(other, nullptr);
+    // The denial really applies to a second opening, or the case below proves nothing.
+    SetLastError(ERROR_SUCCESS);
+    HANDLE probe = CreateMutexW(nullptr, FALSE, name);
+    ASSERT_EQ(probe, nullptr);
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+    bool running = false;
+    HANDLE ours = CreateSingleInstanceMutex(name, &running);
+    EXPECT_EQ(ours, nullptr);
+    EXPECT_TRUE(running) << "a marker we may not open was taken for no client at all";
+    if (ours) CloseHandle(ours);
+    CloseHandle(other);
 }
 
 TEST(LoginLifetime, AccessorForgetsTheObjectOnceItDeletedItself) {
