@@ -23,6 +23,8 @@ public:
 
     // Before a navigation of the page or of one of its frames. `url` holds the
     // address as a BSTR; setting *cancel to VARIANT_TRUE stops the navigation.
+    // Only addresses UiNavigationAllowed lets through come here: the control has
+    // already stopped every other one.
     virtual void BeforeNavigate2(IDispatch* /*pDisp*/, VARIANT* /*url*/, VARIANT* /*flags*/,
                                  VARIANT* /*targetFrameName*/, VARIANT* /*postData*/, VARIANT* /*headers*/,
                                  VARIANT_BOOL* /*cancel*/) {}

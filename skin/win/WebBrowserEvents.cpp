@@ -6,6 +6,10 @@
 #include <exdisp.h>
 #include <exdispid.h>
 
+#include <string>
+
+#include "skin/core/UiUrl.h"
+
 namespace {
 
 // Event arguments arrive last-first: rgvarg[0] is the final parameter.
@@ -63,6 +67,12 @@ BSTR BstrOf(VARIANT* v) {
     return nullptr;
 }
 
+// The whole text of a BSTR, NULs inside included: the browser reads its length,
+// not its first NUL, and so must every decision about it.
+std::wstring TextOf(BSTR b) {
+    return b ? std::wstring(b, ::SysStringLen(b)) : std::wstring();
+}
+
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE CWinBrowserEventSink::QueryInterface(REFIID riid, void** ppv) {
@@ -110,10 +120,18 @@ void CWinBrowserEventSink::Dispatch(DISPID id, DISPPARAMS* params) {
 
 void CWinBrowserEventSink::BeforeNavigate2(DISPPARAMS* params) {
     VARIANT_BOOL spare = VARIANT_FALSE;
+    VARIANT_BOOL* cancel = BoolRefOf(EventArg(params, 6), &spare);
+    // The page is the one thing here nobody vouches for: whether it or one of its
+    // frames asks, an address that would reach the local machine or another
+    // program is stopped before any window hears of it.
+    if (!UiNavigationAllowed(TextOf(BstrOf(EventArg(params, 1))))) {
+        *cancel = VARIANT_TRUE;
+        return;
+    }
     if (CWebBrowserEventHandler* h = Handler())
         h->BeforeNavigate2(DispatchOf(EventArg(params, 0)), ValueOf(EventArg(params, 1)), ValueOf(EventArg(params, 2)),
                            ValueOf(EventArg(params, 3)), ValueOf(EventArg(params, 4)), ValueOf(EventArg(params, 5)),
-                           BoolRefOf(EventArg(params, 6), &spare));
+                           cancel);
 }
 
 void CWinBrowserEventSink::NavigateComplete2(DISPPARAMS* params) {

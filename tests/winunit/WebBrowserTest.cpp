@@ -207,8 +207,8 @@ protected:
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"OrvantaWebBrowserTestHost";
         RegisterClassW(&wc);  // fails harmlessly when an earlier test registered it
-        hwnd = CreateWindowExW(0, wc.lpszClassName, L"web browser test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                               800, 600, nullptr, nullptr, wc.hInstance, nullptr);
+        hwnd = CreateWindowExW(0, wc.lpszClassName, L"web browser test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
+                               600, nullptr, nullptr, wc.hInstance, nullptr);
         ASSERT_NE(hwnd, nullptr);
         core = std::make_unique<CUiWindowCore>();
         core->SetNativeWindow(hwnd);
@@ -316,8 +316,9 @@ TEST_F(WebBrowserTest, EventsReachTheHandlerInTheirOrder) {
     VARIANT flags = Long(64), postData, status = Long(404);
     VariantInit(&postData);
     VARIANT_BOOL cancel = VARIANT_FALSE;
-    Raise(sink, DISPID_BEFORENAVIGATE2, {Dispatch(web), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v),
-                                         ByRef(&postData), ByRef(&headers.v), BoolRef(&cancel)});
+    Raise(sink, DISPID_BEFORENAVIGATE2,
+          {Dispatch(web), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v), ByRef(&postData), ByRef(&headers.v),
+           BoolRef(&cancel)});
     Raise(sink, DISPID_NAVIGATECOMPLETE2, {Dispatch(web), ByRef(&url.v)});
     Raise(sink, DISPID_DOCUMENTCOMPLETE, {Dispatch(web), ByRef(&url.v)});
     Raise(sink, DISPID_COMMANDSTATECHANGE, {Long(CSC_NAVIGATEBACK), Long(0)});
@@ -328,8 +329,8 @@ TEST_F(WebBrowserTest, EventsReachTheHandlerInTheirOrder) {
     Raise(sink, DISPID_COMMANDSTATECHANGE, {Long(CSC_NAVIGATEFORWARD), on});
     VARIANT_BOOL errorCancel = VARIANT_FALSE;
     handler.cancelErrors = true;
-    Raise(sink, DISPID_NAVIGATEERROR, {Dispatch(web), ByRef(&url.v), ByRef(&frame.v), ByRef(&status),
-                                       BoolRef(&errorCancel)});
+    Raise(sink, DISPID_NAVIGATEERROR,
+          {Dispatch(web), ByRef(&url.v), ByRef(&frame.v), ByRef(&status), BoolRef(&errorCancel)});
     IDispatch* newPage = nullptr;
     VARIANT ppDisp;
     VariantInit(&ppDisp);
@@ -353,8 +354,9 @@ TEST_F(WebBrowserTest, EventsReachTheHandlerInTheirOrder) {
     EXPECT_EQ(newCancel, VARIANT_TRUE);
 
     handler.cancelUrl = L"http://example.test/a";
-    Raise(sink, DISPID_BEFORENAVIGATE2, {Dispatch(web), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v),
-                                         ByRef(&postData), ByRef(&headers.v), BoolRef(&cancel)});
+    Raise(sink, DISPID_BEFORENAVIGATE2,
+          {Dispatch(web), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v), ByRef(&postData), ByRef(&headers.v),
+           BoolRef(&cancel)});
     EXPECT_EQ(cancel, VARIANT_TRUE) << "the handler's cancel did not reach the browser";
 
     // Deleting the control disconnects it, and the sink it leaves behind
@@ -365,6 +367,71 @@ TEST_F(WebBrowserTest, EventsReachTheHandlerInTheirOrder) {
     Raise(sink, DISPID_NAVIGATECOMPLETE2, {Dispatch(web), ByRef(&url.v)});
     Raise(sink, DISPID_DOCUMENTCOMPLETE, {Dispatch(web), ByRef(&url.v)});
     EXPECT_EQ(handler.log.size(), seen);
+}
+
+// Where a page may send itself or a frame is decided by the control, before the
+// window's handler: an address that reaches the local machine or another program
+// is cancelled and never reaches the handler; a web address goes on to it as the
+// browser gave it, cancel untouched.
+TEST_F(WebBrowserTest, RefusedSchemesAreCancelledBeforeTheHandlerForPageAndFrames) {
+    RecordingHandler handler;
+    auto* browser = new CWinWebBrowserUI;  // no home page: the browser stays quiet
+    browser->SetWebBrowserEventHandler(&handler);
+    Place(browser);
+    IWebBrowser2* web = browser->GetWebBrowser2();
+    ASSERT_NE(web, nullptr);
+    std::vector<ComPtr<IDispatch>> sinks = EventConnections(EventPoint(web).Get());
+    ASSERT_EQ(sinks.size(), 1u);
+    // A frame's navigation names the frame's own browser object: any other dispatch.
+    ComPtr<IDispatch> frameObject;
+    ASSERT_TRUE(SUCCEEDED(SiteOf(browser).As(IID_IDispatch, frameObject)));
+
+    struct Row {
+        const wchar_t* url;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {L"file:///C:/Windows/win.ini", false},
+        {L"  FILE://localhost/c$/", false},
+        {L"\\\\server\\share\\setup.exe", false},
+        {L"//server/share/page.html", false},
+        {L"C:\\Windows\\System32\\calc.exe", false},
+        {L"res://ieframe.dll/navcancl.htm", false},
+        {L"search-ms:query=secret&crumb=location:C%3A%5C", false},
+        {L"search:query=x", false},
+        {L"ms-settings:privacy", false},
+        {L"ms-msdt:/id PCWDiagnostic", false},
+        {L"mk:@MSITStore:C:\\x.chm::/a.htm", false},
+        {L"shell:startup", false},
+        {L"vbscript:msgbox(1)", false},
+        {L"mailto:a@example.test", false},
+        {L"http://example.test/a", true},
+        {L"HTTPS://example.test/b?x=file:", true},
+        {L"about:blank", true},
+        {L"javascript:void(0)", true},
+        {L"", true},  // a frame with no source stays where it is
+    };
+    struct Where {
+        const char* what;
+        IDispatch* page;
+        const wchar_t* frameName;
+    };
+    const Where wheres[] = {{"top level", web, L""}, {"frame", frameObject.Get(), L"inner"}};
+    for (const Where& w : wheres) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(testing::Message() << w.what << " " << testing::PrintToString(std::wstring(r.url)));
+            handler.before.clear();
+            BstrVariant url(r.url), frame(w.frameName), headers(L"");
+            VARIANT flags = Long(0), postData;
+            VariantInit(&postData);
+            VARIANT_BOOL cancel = VARIANT_FALSE;
+            Raise(sinks[0].Get(), DISPID_BEFORENAVIGATE2,
+                  {Dispatch(w.page), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v), ByRef(&postData), ByRef(&headers.v),
+                   BoolRef(&cancel)});
+            EXPECT_EQ(cancel, r.allowed ? VARIANT_FALSE : VARIANT_TRUE);
+            EXPECT_EQ(handler.before, r.allowed ? std::vector<std::wstring>{r.url} : std::vector<std::wstring>{});
+        }
+    }
 }
 
 TEST_F(WebBrowserTest, SiteAnswersWhatPagesAskTheHost) {
