@@ -11,6 +11,7 @@
 #include <mshtmhst.h>
 #include <ocidl.h>
 #include <oleidl.h>
+#include <shellapi.h>
 
 #include <utility>
 
@@ -27,7 +28,23 @@ ScopedBstr Bstr(const wchar_t* text) {
     return ScopedBstr(::SysAllocString(text));
 }
 
+void OpenWithShell(const wchar_t* url) {
+    ::ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+CWinWebBrowserUI::ExternalOpener g_externalOpener = &OpenWithShell;
+
 }  // namespace
+
+void CWinWebBrowserUI::OpenInDefaultBrowser(const wchar_t* url) {
+    if (url && g_externalOpener) g_externalOpener(url);
+}
+
+CWinWebBrowserUI::ExternalOpener CWinWebBrowserUI::SetExternalOpener(ExternalOpener opener) {
+    ExternalOpener old = g_externalOpener;
+    g_externalOpener = opener ? opener : &OpenWithShell;
+    return old;
+}
 
 CWinWebBrowserUI::CWinWebBrowserUI() = default;
 

@@ -32,6 +32,9 @@ public:
     virtual void NavigateComplete2(IDispatch* /*pDisp*/, VARIANT* /*url*/, const CDuiString& /*controlName*/) {}
     virtual void NavigateError(IDispatch* /*pDisp*/, VARIANT* /*url*/, VARIANT* /*frame*/, VARIANT* /*statusCode*/,
                                VARIANT_BOOL* /*cancel*/) {}
+    // A page asked for a new window. The control has already refused it (and opened
+    // a player's web link in the default browser); *cancel stays VARIANT_TRUE
+    // whatever the handler writes.
     virtual void NewWindow3(IDispatch** /*ppDisp*/, VARIANT_BOOL* /*cancel*/, DWORD /*flags*/, BSTR /*urlContext*/,
                             BSTR /*url*/) {}
     virtual void CommandStateChange(long /*command*/, VARIANT_BOOL /*enable*/) {}
@@ -59,6 +62,14 @@ public:
 
     // The browser's in-place window, or null.
     HWND GetHostWindow() const;
+
+    // Opens a web address in the player's default browser, as the toolbar's link
+    // buttons do; a page's new window comes here when the player asked for it.
+    // The opener can be replaced (tests record instead of launching); the call
+    // returns the one it replaced.
+    using ExternalOpener = void (*)(const wchar_t* url);
+    static void OpenInDefaultBrowser(const wchar_t* url);
+    static ExternalOpener SetExternalOpener(ExternalOpener opener);
 
 protected:
     bool DoCreateControl() override;

@@ -12,6 +12,9 @@
 
 namespace {
 
+// NewWindow3's flag for a window the player asked for (a click, not a script).
+constexpr DWORD kNewWindowUserInitiated = 0x2;  // NWMF_USERINITED
+
 // Event arguments arrive last-first: rgvarg[0] is the final parameter.
 VARIANT* EventArg(DISPPARAMS* params, UINT index) {
     if (!params || !params->rgvarg || index >= params->cArgs) return nullptr;
@@ -161,9 +164,19 @@ void CWinBrowserEventSink::NewWindow3(DISPPARAMS* params) {
     VARIANT* first = EventArg(params, 0);
     IDispatch** ppDisp = (first && V_VT(first) == (VT_BYREF | VT_DISPATCH)) ? V_DISPATCHREF(first) : nullptr;
     VARIANT_BOOL spare = VARIANT_FALSE;
-    if (CWebBrowserEventHandler* h = Handler())
-        h->NewWindow3(ppDisp, BoolRefOf(EventArg(params, 1), &spare), static_cast<DWORD>(LongOf(EventArg(params, 2))),
-                      BstrOf(EventArg(params, 3)), BstrOf(EventArg(params, 4)));
+    VARIANT_BOOL* cancel = BoolRefOf(EventArg(params, 1), &spare);
+    const DWORD flags = static_cast<DWORD>(LongOf(EventArg(params, 2)));
+    BSTR url = BstrOf(EventArg(params, 4));
+    // A page never opens a browser window of its own: it would have none of our
+    // filters and could be made to look like anything. A link the player clicked
+    // opens in the default browser instead; a window a script asks for is dropped.
+    *cancel = VARIANT_TRUE;
+    const std::wstring target = TextOf(url);
+    if ((flags & kNewWindowUserInitiated) && UiIsWebUrl(target) && UiNavigationAllowed(target))
+        CWinWebBrowserUI::OpenInDefaultBrowser(target.c_str());
+    if (CWebBrowserEventHandler* h = Handler()) h->NewWindow3(ppDisp, cancel, flags, BstrOf(EventArg(params, 3)), url);
+    // Whatever the handler said.
+    *cancel = VARIANT_TRUE;
 }
 
 void CWinBrowserEventSink::CommandStateChange(DISPPARAMS* params) {

@@ -19,6 +19,7 @@
 #include <ocidl.h>
 #include <olectl.h>
 #include <docobj.h>
+#include <shobjidl.h>
 
 #include <cstring>
 #include <memory>
@@ -66,7 +67,7 @@ public:
     void NewWindow3(IDispatch** ppDisp, VARIANT_BOOL* cancel, DWORD flags, BSTR context, BSTR url) override {
         log.push_back(L"newwindow " + std::wstring(ppDisp ? L"pp" : L"null") + L" " + std::to_wstring(flags) + L" " +
                       (context ? context : L"") + L" " + (url ? url : L""));
-        if (cancel) *cancel = VARIANT_TRUE;
+        if (cancel) *cancel = allowNewWindows ? VARIANT_FALSE : VARIANT_TRUE;
     }
     void CommandStateChange(long command, VARIANT_BOOL enable) override {
         log.push_back(L"command " + std::to_wstring(command) + L" " + (enable == VARIANT_TRUE ? L"on" : L"off"));
@@ -80,6 +81,7 @@ public:
     IDispatch* expectedPage = nullptr;
     std::wstring cancelUrl;
     bool cancelErrors = false;
+    bool allowNewWindows = false;  // a handler that would let a page's window open
     std::vector<std::wstring> before;
     std::vector<std::wstring> errors;
     std::vector<std::wstring> log;
@@ -197,10 +199,18 @@ struct BstrVariant {
     VARIANT v;
 };
 
+// What the controls asked the default browser to open; nothing is launched.
+std::vector<std::wstring> g_opened;
+void RecordOpen(const wchar_t* url) {
+    g_opened.emplace_back(url);
+}
+
 // A plain top-level window for the controls to live in.
 class WebBrowserTest : public testing::Test {
 protected:
     void SetUp() override {
+        g_opened.clear();
+        savedOpener_ = CWinWebBrowserUI::SetExternalOpener(&RecordOpen);
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         WNDCLASSW wc = {};
         wc.lpfnWndProc = DefWindowProcW;
@@ -218,6 +228,7 @@ protected:
         Pump(50);
         core.reset();  // deletes the tree, and so the browser, after its window went
         CoUninitialize();
+        CWinWebBrowserUI::SetExternalOpener(savedOpener_);
     }
 
     // Lays out `browser` alone in a vertical root over the whole client area.
@@ -250,6 +261,7 @@ protected:
 
     HWND hwnd = nullptr;
     std::unique_ptr<CUiWindowCore> core;
+    CWinWebBrowserUI::ExternalOpener savedOpener_ = nullptr;
 };
 
 TEST_F(WebBrowserTest, FirstPlacementRequestsBlankThenHomeAndOnlyThenListens) {
@@ -431,6 +443,62 @@ TEST_F(WebBrowserTest, RefusedSchemesAreCancelledBeforeTheHandlerForPageAndFrame
             EXPECT_EQ(cancel, r.allowed ? VARIANT_FALSE : VARIANT_TRUE);
             EXPECT_EQ(handler.before, r.allowed ? std::vector<std::wstring>{r.url} : std::vector<std::wstring>{});
         }
+    }
+}
+
+// A page never gets a browser window of its own, whatever the window's handler
+// says: a web link the player clicked opens in the default browser instead, and
+// a window a script asks for, or one for an address that is not the web's, is
+// dropped. The handler is still told.
+TEST_F(WebBrowserTest, NewWindowsAreRefusedAndOnlyThePlayersWebLinksOpenOutside) {
+    struct Row {
+        const char* what;
+        DWORD flags;
+        const wchar_t* url;
+        bool opened;
+    };
+    const Row rows[] = {
+        {"the player's click", NWMF_USERINITED, L"https://example.test/news", true},
+        {"the player's first click", NWMF_USERINITED | NWMF_FIRST, L"http://example.test/a?b=c", true},
+        {"a script", 0, L"http://example.test/popup", false},
+        {"a script's first", NWMF_FIRST, L"https://example.test/popup", false},
+        {"a script while the page unloads", NWMF_UNLOADING, L"https://example.test/bye", false},
+        {"the player's click to a file", NWMF_USERINITED, L"file:///C:/Windows/win.ini", false},
+        {"the player's click to a share", NWMF_USERINITED, L"\\\\server\\share\\setup.exe", false},
+        {"the player's click to script", NWMF_USERINITED, L"javascript:alert(1)", false},
+        {"the player's click to about:", NWMF_USERINITED, L"about:blank", false},
+        {"the player's click to a protocol", NWMF_USERINITED, L"ms-settings:privacy", false},
+        {"the player's click to nothing", NWMF_USERINITED, L"", false},
+    };
+    for (bool withHandler : {true, false}) {
+        RecordingHandler handler;
+        handler.allowNewWindows = true;
+        auto* browser = new CWinWebBrowserUI;  // no home page: the browser stays quiet
+        if (withHandler) browser->SetWebBrowserEventHandler(&handler);
+        Place(browser);
+        IWebBrowser2* web = browser->GetWebBrowser2();
+        ASSERT_NE(web, nullptr);
+        std::vector<ComPtr<IDispatch>> sinks = EventConnections(EventPoint(web).Get());
+        ASSERT_EQ(sinks.size(), 1u);
+        for (const Row& r : rows) {
+            SCOPED_TRACE(testing::Message() << r.what << (withHandler ? ", handler" : ", no handler"));
+            g_opened.clear();
+            handler.log.clear();
+            BstrVariant context(L"http://example.test/game"), url(r.url);
+            IDispatch* newPage = nullptr;
+            VARIANT ppDisp;
+            VariantInit(&ppDisp);
+            V_VT(&ppDisp) = VT_BYREF | VT_DISPATCH;
+            V_DISPATCHREF(&ppDisp) = &newPage;
+            VARIANT_BOOL cancel = VARIANT_FALSE;
+            Raise(sinks[0].Get(), DISPID_NEWWINDOW3,
+                  {ppDisp, BoolRef(&cancel), Long(static_cast<long>(r.flags)), context.v, url.v});
+            EXPECT_EQ(cancel, VARIANT_TRUE) << "a page's window was let through";
+            EXPECT_EQ(newPage, nullptr);
+            EXPECT_EQ(g_opened, r.opened ? std::vector<std::wstring>{r.url} : std::vector<std::wstring>{});
+            EXPECT_EQ(handler.log.size(), withHandler ? 1u : 0u) << "the handler was not told";
+        }
+        core->AttachRoot(nullptr);
     }
 }
 
