@@ -57,7 +57,9 @@ public:
 
     // Offers a key message aimed at the page (its window or one below it) to the
     // browser; true when the browser used it and it must not be dispatched. The
-    // control registers for this with its window's manager once it hosts a page.
+    // keys that would open a browser window or dialog (Ctrl+N, O, L, P) are used
+    // up here and never reach the browser. The control registers for this with
+    // its window's manager once it hosts a page.
     bool TranslateAccelerator(MSG* msg) override;
 
     // The browser's in-place window, or null.

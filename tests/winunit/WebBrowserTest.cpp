@@ -502,6 +502,141 @@ TEST_F(WebBrowserTest, NewWindowsAreRefusedAndOnlyThePlayersWebLinksOpenOutside)
     }
 }
 
+// Keys typed in the page that would open a browser window or dialog (new window,
+// open, address, print) are used up by the control; every other key gets the
+// browser's own answer, F5 (reload) included.
+TEST_F(WebBrowserTest, KeysThatOpenBrowserWindowsNeverReachThePage) {
+    auto* browser = new CWinWebBrowserUI;
+    Place(browser);
+    HWND page = browser->GetHostWindow();
+    ASSERT_NE(page, nullptr);
+    ComPtr<IOleInPlaceActiveObject> active;
+    ASSERT_TRUE(SUCCEEDED(browser->GetWebBrowser2()->QueryInterface(IID_IOleInPlaceActiveObject, active.PutVoid())));
+
+    struct Row {
+        WPARAM vk;
+        bool ctrl, shift, alt;
+        bool swallowed;
+    };
+    const Row rows[] = {
+        {'N', true, false, false, true},    {'N', true, true, false, true},    {'O', true, false, false, true},
+        {'O', true, true, false, true},     {'L', true, false, false, true},   {'P', true, false, false, true},
+        {'P', true, true, false, true},     {'N', false, false, false, false}, {'N', false, true, false, false},
+        {'C', true, false, false, false},   {'V', true, false, false, false},  {VK_F5, false, false, false, false},
+        {VK_F5, true, false, false, false}, {'N', true, false, true, false},  // Ctrl+Alt is AltGr: a letter
+    };
+    BYTE saved[256] = {};
+    ASSERT_TRUE(GetKeyboardState(saved));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "vk " << r.vk << (r.ctrl ? " ctrl" : "") << (r.shift ? " shift" : "")
+                                        << (r.alt ? " alt" : ""));
+        BYTE keys[256] = {};
+        const BYTE down = 0x80;
+        keys[VK_CONTROL] = keys[VK_LCONTROL] = r.ctrl ? down : 0;
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = r.shift ? down : 0;
+        keys[VK_MENU] = keys[VK_LMENU] = r.alt ? down : 0;
+        keys[r.vk] = down;
+        ASSERT_TRUE(SetKeyboardState(keys));
+        MSG msg = {page, WM_KEYDOWN, r.vk, 0x00000001, GetTickCount(), {0, 0}};
+        const bool used = browser->TranslateAccelerator(&msg);
+        if (r.swallowed) {
+            EXPECT_TRUE(used) << "the browser saw a key that opens its windows";
+        } else {
+            EXPECT_EQ(used, active->TranslateAccelerator(&msg) == S_OK) << "not the browser's own answer";
+        }
+    }
+    SetKeyboardState(saved);
+}
+
+// Where a browser class keeps the address of one of IWebBrowser2's methods (the
+// compiler's pointer to a virtual member holds 1 + its offset in the table).
+size_t MethodSlot(HRESULT (STDMETHODCALLTYPE IWebBrowser2::*method)(VARIANT_BOOL)) {
+    struct {
+        ptrdiff_t ptr, adjust;
+    } raw;
+    static_assert(sizeof(raw) == sizeof(method), "not the two-word pointer to member");
+    std::memcpy(&raw, &method, sizeof(raw));
+    return static_cast<size_t>(raw.ptr - 1) / sizeof(void*);
+}
+
+// Wine's browser keeps no RegisterAsDropTarget (it reads FALSE whatever is put),
+// so what the control asks of it is recorded on the way: the browser class's own
+// put_RegisterAsDropTarget, replaced in its method table while the test runs.
+using PutBool = HRESULT(STDMETHODCALLTYPE*)(IWebBrowser2*, VARIANT_BOOL);
+PutBool g_realPutDropTarget = nullptr;
+std::vector<VARIANT_BOOL> g_dropTargetPuts;
+HRESULT STDMETHODCALLTYPE RecordPutDropTarget(IWebBrowser2* self, VARIANT_BOOL value) {
+    g_dropTargetPuts.push_back(value);
+    return g_realPutDropTarget(self, value);
+}
+
+class ReplaceMethod {
+public:
+    ReplaceMethod(void** slot, void* with) : slot_(slot) {
+        DWORD old = 0;
+        if (!VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &old)) return;
+        saved_ = *slot_;
+        *slot_ = with;
+        VirtualProtect(slot_, sizeof(void*), old, &old);
+    }
+    ~ReplaceMethod() {
+        DWORD old = 0;
+        if (!saved_ || !VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &old)) return;
+        *slot_ = saved_;
+        VirtualProtect(slot_, sizeof(void*), old, &old);
+    }
+    ReplaceMethod(const ReplaceMethod&) = delete;
+    ReplaceMethod& operator=(const ReplaceMethod&) = delete;
+    void* Saved() const { return saved_; }
+
+private:
+    void** slot_;
+    void* saved_ = nullptr;
+};
+
+// Nothing dropped on a page is taken: the control asks its browser not to be a
+// drop target as soon as it is made, and the site hands the page a drop target
+// that refuses everything instead of the browser's own.
+TEST_F(WebBrowserTest, PagesTakeNoDroppedFilesOrLinks) {
+    ComPtr<IWebBrowser2> sample;
+    ASSERT_TRUE(SUCCEEDED(
+        CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IWebBrowser2, sample.PutVoid())));
+    void** table = *reinterpret_cast<void***>(sample.Get());
+    g_dropTargetPuts.clear();
+    {
+        ReplaceMethod replaced(&table[MethodSlot(&IWebBrowser2::put_RegisterAsDropTarget)],
+                               reinterpret_cast<void*>(&RecordPutDropTarget));
+        ASSERT_NE(replaced.Saved(), nullptr);
+        g_realPutDropTarget = reinterpret_cast<PutBool>(replaced.Saved());
+        auto* browser = new CWinWebBrowserUI;
+        Place(browser);
+        ASSERT_NE(browser->GetWebBrowser2(), nullptr);
+        EXPECT_EQ(g_dropTargetPuts, std::vector<VARIANT_BOOL>{VARIANT_FALSE});
+        VARIANT_BOOL registered = VARIANT_TRUE;
+        EXPECT_EQ(browser->GetWebBrowser2()->get_RegisterAsDropTarget(&registered), S_OK);
+        EXPECT_EQ(registered, VARIANT_FALSE);
+
+        ComPtr<IDocHostUIHandler> ui;
+        ASSERT_TRUE(SUCCEEDED(SiteOf(browser).As(ui)));
+        ComPtr<IDropTarget> target;
+        ASSERT_EQ(ui->GetDropTarget(nullptr, target.Put()), S_OK);
+        ASSERT_TRUE(target) << "the browser's own drop target stays in place";
+        const DWORD offered = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+        const POINTL at = {10, 10};
+        DWORD effect = offered;
+        EXPECT_EQ(target->DragEnter(nullptr, MK_LBUTTON, at, &effect), S_OK);
+        EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+        effect = offered;
+        EXPECT_EQ(target->DragOver(MK_LBUTTON, at, &effect), S_OK);
+        EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+        effect = offered;
+        EXPECT_EQ(target->Drop(nullptr, MK_LBUTTON, at, &effect), S_OK);
+        EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+        EXPECT_EQ(target->DragLeave(), S_OK);
+        core->AttachRoot(nullptr);
+    }
+}
+
 TEST_F(WebBrowserTest, SiteAnswersWhatPagesAskTheHost) {
     auto* browser = new CWinWebBrowserUI;
     Place(browser);
