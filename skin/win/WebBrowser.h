@@ -39,6 +39,9 @@ public:
                             BSTR /*url*/) {}
     virtual void CommandStateChange(long /*command*/, VARIANT_BOOL /*enable*/) {}
     virtual void DocumentComplete(IDispatch* /*pDisp*/, VARIANT* /*url*/) {}
+    // The top document's title, whole (NULs inside included) and as the page set
+    // it: clean it before showing it.
+    virtual void TitleChange(const CDuiString& /*title*/) {}
 };
 
 class CWinBrowserSite;

@@ -112,6 +112,7 @@ void CWinBrowserEventSink::Dispatch(DISPID id, DISPPARAMS* params) {
         {DISPID_NAVIGATEERROR, 5, &CWinBrowserEventSink::NavigateError},
         {DISPID_NEWWINDOW3, 5, &CWinBrowserEventSink::NewWindow3},
         {DISPID_COMMANDSTATECHANGE, 2, &CWinBrowserEventSink::CommandStateChange},
+        {DISPID_TITLECHANGE, 1, &CWinBrowserEventSink::TitleChange},
     };
     if (!m_owner || !params) return;
     for (const Route& r : kRoutes) {
@@ -182,4 +183,8 @@ void CWinBrowserEventSink::NewWindow3(DISPPARAMS* params) {
 void CWinBrowserEventSink::CommandStateChange(DISPPARAMS* params) {
     if (CWebBrowserEventHandler* h = Handler())
         h->CommandStateChange(LongOf(EventArg(params, 0)), BoolOf(EventArg(params, 1)));
+}
+
+void CWinBrowserEventSink::TitleChange(DISPPARAMS* params) {
+    if (CWebBrowserEventHandler* h = Handler()) h->TitleChange(CDuiString(TextOf(BstrOf(EventArg(params, 0)))));
 }
