@@ -17,6 +17,20 @@ constexpr uint32_t kBrowserEmulationMode = 11001;
 // a renamed copy asks for itself. Empty when the path names no file.
 std::wstring BrowserEmulationValueName(const std::wstring& exePath);
 
-// Writes the request for this program. A failure is silent: pages then show in the
-// old mode. Windows only.
+// The per-program lockdown of pages from the local machine (no script or active
+// content in a local page), asked for beside the browser mode.
+constexpr wchar_t kLocalMachineLockdownKey[] =
+    L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_LOCALMACHINE_LOCKDOWN";
+
+// Writes the request for this program, and turns on the browser's own protections
+// (RequestBrowserProtections). A failure is silent: pages then show in the old
+// mode. Windows only.
 void RequestCurrentBrowserMode();
+
+// The web page is the one input nobody vouches for. For this process: the
+// browser's pop-up manager, no zone elevation, no downloads or control installs
+// the player did not start, no script input prompts, MIME sniffing that cannot
+// turn data into a program, no binding to objects a page names; and, under this
+// program's name, the local machine lockdown. Each one the system refuses is left
+// as it is. Windows only.
+void RequestBrowserProtections();

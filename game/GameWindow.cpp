@@ -197,6 +197,11 @@ void CMircroClientPlayFrame::NavigateComplete2(IDispatch*, VARIANT*, const CDuiS
     SetPageTitle(title);
 }
 
+void CMircroClientPlayFrame::TitleChange(const CDuiString& title) {
+    // Only the top document's title comes this way, as the page sets it.
+    SetPageTitle(title);
+}
+
 void CMircroClientPlayFrame::SetPageTitle(const CDuiString& title) {
     TitleTarget target(m_PaintManager, m_hWnd);
     ApplyPageTitle(title, target);

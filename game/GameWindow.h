@@ -28,6 +28,8 @@ public:
     CDuiString GetSkinFile() override { return L"playGameWindow.xml"; }
 
     void NavigateComplete2(IDispatch* pDisp, VARIANT* url, const CDuiString& controlName) override;
+    // The page's title as the page changes it, shown cleaned.
+    void TitleChange(const CDuiString& title) override;
 
     // Asks whether to leave the game; Yes closes the login window, which ends the program.
     void ConfirmExit();

@@ -11,6 +11,7 @@
 #include <mshtmhst.h>
 #include <ocidl.h>
 #include <oleidl.h>
+#include <shellapi.h>
 
 #include <utility>
 
@@ -27,7 +28,33 @@ ScopedBstr Bstr(const wchar_t* text) {
     return ScopedBstr(::SysAllocString(text));
 }
 
+void OpenWithShell(const wchar_t* url) {
+    ::ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+CWinWebBrowserUI::ExternalOpener g_externalOpener = &OpenWithShell;
+
+// Keys typed in a page with which the browser would open a window or a dialog of
+// its own: a new window (Ctrl+N), open an address (Ctrl+O, Ctrl+L), print
+// (Ctrl+P), each with Shift too. A game client has no use for any of them. Ctrl
+// with Alt is AltGr, which types letters on many layouts: left to the page.
+bool IsBrowserWindowKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN) return false;
+    if (::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0) return false;
+    return msg.wParam == 'N' || msg.wParam == 'O' || msg.wParam == 'L' || msg.wParam == 'P';
+}
+
 }  // namespace
+
+void CWinWebBrowserUI::OpenInDefaultBrowser(const wchar_t* url) {
+    if (url && g_externalOpener) g_externalOpener(url);
+}
+
+CWinWebBrowserUI::ExternalOpener CWinWebBrowserUI::SetExternalOpener(ExternalOpener opener) {
+    ExternalOpener old = g_externalOpener;
+    g_externalOpener = opener ? opener : &OpenWithShell;
+    return old;
+}
 
 CWinWebBrowserUI::CWinWebBrowserUI() = default;
 
@@ -57,6 +84,8 @@ bool CWinWebBrowserUI::DoCreateControl() {
         ReleaseControl();
         return false;
     }
+    // A file or link dropped on the page would be opened in the game's place.
+    m_browser->put_RegisterAsDropTarget(VARIANT_FALSE);
     ApplyObjectRects();
     if (!IsVisible()) OnVisibilityChanged(false);
 
@@ -198,6 +227,7 @@ bool CWinWebBrowserUI::TranslateAccelerator(MSG* msg) {
     // Only keys typed into the page: the skinned window keeps its own keys.
     HWND host = GetHostWindow();
     if (!host || (msg->hwnd != host && !IsChild(host, msg->hwnd))) return false;
+    if (IsBrowserWindowKey(*msg)) return true;  // used up: the browser never sees it
     ComPtr<IOleInPlaceActiveObject> active;
     if (FAILED(m_object.As(active)) || !active) return false;
     return active->TranslateAccelerator(msg) == S_OK;

@@ -23,6 +23,8 @@ public:
 
     // Before a navigation of the page or of one of its frames. `url` holds the
     // address as a BSTR; setting *cancel to VARIANT_TRUE stops the navigation.
+    // Only addresses UiNavigationAllowed lets through come here: the control has
+    // already stopped every other one.
     virtual void BeforeNavigate2(IDispatch* /*pDisp*/, VARIANT* /*url*/, VARIANT* /*flags*/,
                                  VARIANT* /*targetFrameName*/, VARIANT* /*postData*/, VARIANT* /*headers*/,
                                  VARIANT_BOOL* /*cancel*/) {}
@@ -30,10 +32,16 @@ public:
     virtual void NavigateComplete2(IDispatch* /*pDisp*/, VARIANT* /*url*/, const CDuiString& /*controlName*/) {}
     virtual void NavigateError(IDispatch* /*pDisp*/, VARIANT* /*url*/, VARIANT* /*frame*/, VARIANT* /*statusCode*/,
                                VARIANT_BOOL* /*cancel*/) {}
+    // A page asked for a new window. The control has already refused it (and opened
+    // a player's web link in the default browser); *cancel stays VARIANT_TRUE
+    // whatever the handler writes.
     virtual void NewWindow3(IDispatch** /*ppDisp*/, VARIANT_BOOL* /*cancel*/, DWORD /*flags*/, BSTR /*urlContext*/,
                             BSTR /*url*/) {}
     virtual void CommandStateChange(long /*command*/, VARIANT_BOOL /*enable*/) {}
     virtual void DocumentComplete(IDispatch* /*pDisp*/, VARIANT* /*url*/) {}
+    // The top document's title, whole (NULs inside included) and as the page set
+    // it: clean it before showing it.
+    virtual void TitleChange(const CDuiString& /*title*/) {}
 };
 
 class CWinBrowserSite;
@@ -52,11 +60,21 @@ public:
 
     // Offers a key message aimed at the page (its window or one below it) to the
     // browser; true when the browser used it and it must not be dispatched. The
-    // control registers for this with its window's manager once it hosts a page.
+    // keys that would open a browser window or dialog (Ctrl+N, O, L, P) are used
+    // up here and never reach the browser. The control registers for this with
+    // its window's manager once it hosts a page.
     bool TranslateAccelerator(MSG* msg) override;
 
     // The browser's in-place window, or null.
     HWND GetHostWindow() const;
+
+    // Opens a web address in the player's default browser, as the toolbar's link
+    // buttons do; a page's new window comes here when the player asked for it.
+    // The opener can be replaced (tests record instead of launching); the call
+    // returns the one it replaced.
+    using ExternalOpener = void (*)(const wchar_t* url);
+    static void OpenInDefaultBrowser(const wchar_t* url);
+    static ExternalOpener SetExternalOpener(ExternalOpener opener);
 
 protected:
     bool DoCreateControl() override;

@@ -6,7 +6,14 @@
 #include <exdisp.h>
 #include <exdispid.h>
 
+#include <string>
+
+#include "skin/core/UiUrl.h"
+
 namespace {
+
+// NewWindow3's flag for a window the player asked for (a click, not a script).
+constexpr DWORD kNewWindowUserInitiated = 0x2;  // NWMF_USERINITED
 
 // Event arguments arrive last-first: rgvarg[0] is the final parameter.
 VARIANT* EventArg(DISPPARAMS* params, UINT index) {
@@ -63,6 +70,12 @@ BSTR BstrOf(VARIANT* v) {
     return nullptr;
 }
 
+// The whole text of a BSTR, NULs inside included: the browser reads its length,
+// not its first NUL, and so must every decision about it.
+std::wstring TextOf(BSTR b) {
+    return b ? std::wstring(b, ::SysStringLen(b)) : std::wstring();
+}
+
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE CWinBrowserEventSink::QueryInterface(REFIID riid, void** ppv) {
@@ -99,6 +112,7 @@ void CWinBrowserEventSink::Dispatch(DISPID id, DISPPARAMS* params) {
         {DISPID_NAVIGATEERROR, 5, &CWinBrowserEventSink::NavigateError},
         {DISPID_NEWWINDOW3, 5, &CWinBrowserEventSink::NewWindow3},
         {DISPID_COMMANDSTATECHANGE, 2, &CWinBrowserEventSink::CommandStateChange},
+        {DISPID_TITLECHANGE, 1, &CWinBrowserEventSink::TitleChange},
     };
     if (!m_owner || !params) return;
     for (const Route& r : kRoutes) {
@@ -110,10 +124,18 @@ void CWinBrowserEventSink::Dispatch(DISPID id, DISPPARAMS* params) {
 
 void CWinBrowserEventSink::BeforeNavigate2(DISPPARAMS* params) {
     VARIANT_BOOL spare = VARIANT_FALSE;
+    VARIANT_BOOL* cancel = BoolRefOf(EventArg(params, 6), &spare);
+    // The page is the one thing here nobody vouches for: whether it or one of its
+    // frames asks, an address that would reach the local machine or another
+    // program is stopped before any window hears of it.
+    if (!UiNavigationAllowed(TextOf(BstrOf(EventArg(params, 1))))) {
+        *cancel = VARIANT_TRUE;
+        return;
+    }
     if (CWebBrowserEventHandler* h = Handler())
         h->BeforeNavigate2(DispatchOf(EventArg(params, 0)), ValueOf(EventArg(params, 1)), ValueOf(EventArg(params, 2)),
                            ValueOf(EventArg(params, 3)), ValueOf(EventArg(params, 4)), ValueOf(EventArg(params, 5)),
-                           BoolRefOf(EventArg(params, 6), &spare));
+                           cancel);
 }
 
 void CWinBrowserEventSink::NavigateComplete2(DISPPARAMS* params) {
@@ -143,12 +165,26 @@ void CWinBrowserEventSink::NewWindow3(DISPPARAMS* params) {
     VARIANT* first = EventArg(params, 0);
     IDispatch** ppDisp = (first && V_VT(first) == (VT_BYREF | VT_DISPATCH)) ? V_DISPATCHREF(first) : nullptr;
     VARIANT_BOOL spare = VARIANT_FALSE;
-    if (CWebBrowserEventHandler* h = Handler())
-        h->NewWindow3(ppDisp, BoolRefOf(EventArg(params, 1), &spare), static_cast<DWORD>(LongOf(EventArg(params, 2))),
-                      BstrOf(EventArg(params, 3)), BstrOf(EventArg(params, 4)));
+    VARIANT_BOOL* cancel = BoolRefOf(EventArg(params, 1), &spare);
+    const DWORD flags = static_cast<DWORD>(LongOf(EventArg(params, 2)));
+    BSTR url = BstrOf(EventArg(params, 4));
+    // A page never opens a browser window of its own: it would have none of our
+    // filters and could be made to look like anything. A link the player clicked
+    // opens in the default browser instead; a window a script asks for is dropped.
+    *cancel = VARIANT_TRUE;
+    const std::wstring target = TextOf(url);
+    if ((flags & kNewWindowUserInitiated) && UiIsWebUrl(target) && UiNavigationAllowed(target))
+        CWinWebBrowserUI::OpenInDefaultBrowser(target.c_str());
+    if (CWebBrowserEventHandler* h = Handler()) h->NewWindow3(ppDisp, cancel, flags, BstrOf(EventArg(params, 3)), url);
+    // Whatever the handler said.
+    *cancel = VARIANT_TRUE;
 }
 
 void CWinBrowserEventSink::CommandStateChange(DISPPARAMS* params) {
     if (CWebBrowserEventHandler* h = Handler())
         h->CommandStateChange(LongOf(EventArg(params, 0)), BoolOf(EventArg(params, 1)));
+}
+
+void CWinBrowserEventSink::TitleChange(DISPPARAMS* params) {
+    if (CWebBrowserEventHandler* h = Handler()) h->TitleChange(CDuiString(TextOf(BstrOf(EventArg(params, 0)))));
 }

@@ -42,6 +42,7 @@ private:
     void NavigateError(DISPPARAMS* params);
     void NewWindow3(DISPPARAMS* params);
     void CommandStateChange(DISPPARAMS* params);
+    void TitleChange(DISPPARAMS* params);
 
     CWinWebBrowserUI* m_owner;
 };

@@ -13,6 +13,34 @@ namespace {
 // The group of the commands a document asks its host about (CGID_DocHostCommandHandler).
 const GUID kDocHostCommandHandler = {0xf38bc242, 0xb950, 0x11d1, {0x89, 0x18, 0x00, 0xc0, 0x4f, 0xc2, 0xc8, 0x36}};
 
+// What the page gets as its drop target: one that takes nothing. A file or link
+// dropped on the page would otherwise be opened by the browser in the game's place.
+class CRefusingDropTarget final : public ComObject<IDropTarget> {
+public:
+    CRefusingDropTarget() = default;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IDropTarget)) return E_NOINTERFACE;
+        *ppv = static_cast<IDropTarget*>(this);
+        AddRef();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
+    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Drop(IDataObject*, DWORD, POINTL, DWORD* effect) override { return Refuse(effect); }
+
+private:
+    ~CRefusingDropTarget() override = default;  // only Release deletes
+    static HRESULT Refuse(DWORD* effect) {
+        if (!effect) return E_INVALIDARG;
+        *effect = DROPEFFECT_NONE;
+        return S_OK;
+    }
+};
+
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE CWinBrowserSite::QueryInterface(REFIID riid, void** ppv) {
@@ -109,8 +137,11 @@ HRESULT STDMETHODCALLTYPE CWinBrowserSite::GetOptionKeyPath(LPOLESTR* pchKey, DW
 }
 
 HRESULT STDMETHODCALLTYPE CWinBrowserSite::GetDropTarget(IDropTarget*, IDropTarget** ppDropTarget) {
-    if (ppDropTarget) *ppDropTarget = nullptr;
-    return E_NOTIMPL;
+    if (!ppDropTarget) return E_POINTER;
+    // Not answering (E_NOTIMPL) would leave the browser's own target in place,
+    // which opens whatever is dropped.
+    *ppDropTarget = new CRefusingDropTarget();
+    return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CWinBrowserSite::GetExternal(IDispatch** ppDispatch) {

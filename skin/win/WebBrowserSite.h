@@ -95,6 +95,7 @@ public:
     // S_FALSE: the browser handles its own keys.
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, const GUID*, DWORD) override { return S_FALSE; }
     HRESULT STDMETHODCALLTYPE GetOptionKeyPath(LPOLESTR* pchKey, DWORD) override;
+    // Hands the page a drop target that takes nothing, never the browser's own.
     HRESULT STDMETHODCALLTYPE GetDropTarget(IDropTarget*, IDropTarget** ppDropTarget) override;
     HRESULT STDMETHODCALLTYPE GetExternal(IDispatch** ppDispatch) override;
     HRESULT STDMETHODCALLTYPE TranslateUrl(DWORD, LPWSTR, LPWSTR* ppchURLOut) override;

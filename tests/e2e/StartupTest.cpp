@@ -180,6 +180,8 @@ TEST_F(Startup, ASecondStartBringsTheMinimizedLoginWindowBack) {
 // own file name, as it is on disk, so a renamed copy asks for itself.
 TEST_F(Startup, EachStartAsksForTheCurrentBrowserModeUnderItsFileName) {
     const wchar_t key[] = L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
+    const wchar_t lockdownKey[] =
+        L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_LOCALMACHINE_LOCKDOWN";
     const std::wstring renamedDir = ScratchDir(L"renamed");
     const std::wstring renamed = renamedDir + L"\\Play Orvanta.exe";
     ASSERT_TRUE(CopyFileW(ClientExe().c_str(), renamed.c_str(), FALSE));
@@ -191,6 +193,7 @@ TEST_F(Startup, EachStartAsksForTheCurrentBrowserModeUnderItsFileName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.valueName)));
         RegDeleteKeyValueW(HKEY_CURRENT_USER, key, c.valueName);
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, lockdownKey, c.valueName);
         ClientProcess& p = Launch(c.exe);
         HWND login = WaitForWindow(p.Pid(), L"VexaClientFrame", L"Orvanta");
         ASSERT_NE(login, nullptr);
@@ -198,8 +201,15 @@ TEST_F(Startup, EachStartAsksForTheCurrentBrowserModeUnderItsFileName) {
         EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, key, c.valueName, RRF_RT_ANY, &type, &value, &bytes), ERROR_SUCCESS);
         EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
         EXPECT_EQ(value, 11001u);
+        // Beside it, the lockdown of pages from the local machine.
+        type = 0, value = 0, bytes = sizeof(value);
+        EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, lockdownKey, c.valueName, RRF_RT_ANY, &type, &value, &bytes),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+        EXPECT_EQ(value, 1u);
         CloseAndExpectExitZero(p, login);
         RegDeleteKeyValueW(HKEY_CURRENT_USER, key, c.valueName);
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, lockdownKey, c.valueName);
     }
     RemoveTree(renamedDir);
 }

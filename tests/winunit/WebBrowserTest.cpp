@@ -19,6 +19,7 @@
 #include <ocidl.h>
 #include <olectl.h>
 #include <docobj.h>
+#include <shobjidl.h>
 
 #include <cstring>
 #include <memory>
@@ -66,7 +67,7 @@ public:
     void NewWindow3(IDispatch** ppDisp, VARIANT_BOOL* cancel, DWORD flags, BSTR context, BSTR url) override {
         log.push_back(L"newwindow " + std::wstring(ppDisp ? L"pp" : L"null") + L" " + std::to_wstring(flags) + L" " +
                       (context ? context : L"") + L" " + (url ? url : L""));
-        if (cancel) *cancel = VARIANT_TRUE;
+        if (cancel) *cancel = allowNewWindows ? VARIANT_FALSE : VARIANT_TRUE;
     }
     void CommandStateChange(long command, VARIANT_BOOL enable) override {
         log.push_back(L"command " + std::to_wstring(command) + L" " + (enable == VARIANT_TRUE ? L"on" : L"off"));
@@ -80,6 +81,7 @@ public:
     IDispatch* expectedPage = nullptr;
     std::wstring cancelUrl;
     bool cancelErrors = false;
+    bool allowNewWindows = false;  // a handler that would let a page's window open
     std::vector<std::wstring> before;
     std::vector<std::wstring> errors;
     std::vector<std::wstring> log;
@@ -197,18 +199,26 @@ struct BstrVariant {
     VARIANT v;
 };
 
+// What the controls asked the default browser to open; nothing is launched.
+std::vector<std::wstring> g_opened;
+void RecordOpen(const wchar_t* url) {
+    g_opened.emplace_back(url);
+}
+
 // A plain top-level window for the controls to live in.
 class WebBrowserTest : public testing::Test {
 protected:
     void SetUp() override {
+        g_opened.clear();
+        savedOpener_ = CWinWebBrowserUI::SetExternalOpener(&RecordOpen);
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         WNDCLASSW wc = {};
         wc.lpfnWndProc = DefWindowProcW;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"OrvantaWebBrowserTestHost";
         RegisterClassW(&wc);  // fails harmlessly when an earlier test registered it
-        hwnd = CreateWindowExW(0, wc.lpszClassName, L"web browser test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                               800, 600, nullptr, nullptr, wc.hInstance, nullptr);
+        hwnd = CreateWindowExW(0, wc.lpszClassName, L"web browser test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
+                               600, nullptr, nullptr, wc.hInstance, nullptr);
         ASSERT_NE(hwnd, nullptr);
         core = std::make_unique<CUiWindowCore>();
         core->SetNativeWindow(hwnd);
@@ -218,6 +228,7 @@ protected:
         Pump(50);
         core.reset();  // deletes the tree, and so the browser, after its window went
         CoUninitialize();
+        CWinWebBrowserUI::SetExternalOpener(savedOpener_);
     }
 
     // Lays out `browser` alone in a vertical root over the whole client area.
@@ -250,6 +261,7 @@ protected:
 
     HWND hwnd = nullptr;
     std::unique_ptr<CUiWindowCore> core;
+    CWinWebBrowserUI::ExternalOpener savedOpener_ = nullptr;
 };
 
 TEST_F(WebBrowserTest, FirstPlacementRequestsBlankThenHomeAndOnlyThenListens) {
@@ -316,8 +328,9 @@ TEST_F(WebBrowserTest, EventsReachTheHandlerInTheirOrder) {
     VARIANT flags = Long(64), postData, status = Long(404);
     VariantInit(&postData);
     VARIANT_BOOL cancel = VARIANT_FALSE;
-    Raise(sink, DISPID_BEFORENAVIGATE2, {Dispatch(web), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v),
-                                         ByRef(&postData), ByRef(&headers.v), BoolRef(&cancel)});
+    Raise(sink, DISPID_BEFORENAVIGATE2,
+          {Dispatch(web), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v), ByRef(&postData), ByRef(&headers.v),
+           BoolRef(&cancel)});
     Raise(sink, DISPID_NAVIGATECOMPLETE2, {Dispatch(web), ByRef(&url.v)});
     Raise(sink, DISPID_DOCUMENTCOMPLETE, {Dispatch(web), ByRef(&url.v)});
     Raise(sink, DISPID_COMMANDSTATECHANGE, {Long(CSC_NAVIGATEBACK), Long(0)});
@@ -328,8 +341,8 @@ TEST_F(WebBrowserTest, EventsReachTheHandlerInTheirOrder) {
     Raise(sink, DISPID_COMMANDSTATECHANGE, {Long(CSC_NAVIGATEFORWARD), on});
     VARIANT_BOOL errorCancel = VARIANT_FALSE;
     handler.cancelErrors = true;
-    Raise(sink, DISPID_NAVIGATEERROR, {Dispatch(web), ByRef(&url.v), ByRef(&frame.v), ByRef(&status),
-                                       BoolRef(&errorCancel)});
+    Raise(sink, DISPID_NAVIGATEERROR,
+          {Dispatch(web), ByRef(&url.v), ByRef(&frame.v), ByRef(&status), BoolRef(&errorCancel)});
     IDispatch* newPage = nullptr;
     VARIANT ppDisp;
     VariantInit(&ppDisp);
@@ -353,8 +366,9 @@ TEST_F(WebBrowserTest, EventsReachTheHandlerInTheirOrder) {
     EXPECT_EQ(newCancel, VARIANT_TRUE);
 
     handler.cancelUrl = L"http://example.test/a";
-    Raise(sink, DISPID_BEFORENAVIGATE2, {Dispatch(web), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v),
-                                         ByRef(&postData), ByRef(&headers.v), BoolRef(&cancel)});
+    Raise(sink, DISPID_BEFORENAVIGATE2,
+          {Dispatch(web), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v), ByRef(&postData), ByRef(&headers.v),
+           BoolRef(&cancel)});
     EXPECT_EQ(cancel, VARIANT_TRUE) << "the handler's cancel did not reach the browser";
 
     // Deleting the control disconnects it, and the sink it leaves behind
@@ -365,6 +379,262 @@ TEST_F(WebBrowserTest, EventsReachTheHandlerInTheirOrder) {
     Raise(sink, DISPID_NAVIGATECOMPLETE2, {Dispatch(web), ByRef(&url.v)});
     Raise(sink, DISPID_DOCUMENTCOMPLETE, {Dispatch(web), ByRef(&url.v)});
     EXPECT_EQ(handler.log.size(), seen);
+}
+
+// Where a page may send itself or a frame is decided by the control, before the
+// window's handler: an address that reaches the local machine or another program
+// is cancelled and never reaches the handler; a web address goes on to it as the
+// browser gave it, cancel untouched.
+TEST_F(WebBrowserTest, RefusedSchemesAreCancelledBeforeTheHandlerForPageAndFrames) {
+    RecordingHandler handler;
+    auto* browser = new CWinWebBrowserUI;  // no home page: the browser stays quiet
+    browser->SetWebBrowserEventHandler(&handler);
+    Place(browser);
+    IWebBrowser2* web = browser->GetWebBrowser2();
+    ASSERT_NE(web, nullptr);
+    std::vector<ComPtr<IDispatch>> sinks = EventConnections(EventPoint(web).Get());
+    ASSERT_EQ(sinks.size(), 1u);
+    // A frame's navigation names the frame's own browser object: any other dispatch.
+    ComPtr<IDispatch> frameObject;
+    ASSERT_TRUE(SUCCEEDED(SiteOf(browser).As(IID_IDispatch, frameObject)));
+
+    struct Row {
+        const wchar_t* url;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {L"file:///C:/Windows/win.ini", false},
+        {L"  FILE://localhost/c$/", false},
+        {L"\\\\server\\share\\setup.exe", false},
+        {L"//server/share/page.html", false},
+        {L"C:\\Windows\\System32\\calc.exe", false},
+        {L"res://ieframe.dll/navcancl.htm", false},
+        {L"search-ms:query=secret&crumb=location:C%3A%5C", false},
+        {L"search:query=x", false},
+        {L"ms-settings:privacy", false},
+        {L"ms-msdt:/id PCWDiagnostic", false},
+        {L"mk:@MSITStore:C:\\x.chm::/a.htm", false},
+        {L"shell:startup", false},
+        {L"vbscript:msgbox(1)", false},
+        {L"mailto:a@example.test", false},
+        {L"http://example.test/a", true},
+        {L"HTTPS://example.test/b?x=file:", true},
+        {L"about:blank", true},
+        {L"javascript:void(0)", true},
+        {L"", true},  // a frame with no source stays where it is
+    };
+    struct Where {
+        const char* what;
+        IDispatch* page;
+        const wchar_t* frameName;
+    };
+    const Where wheres[] = {{"top level", web, L""}, {"frame", frameObject.Get(), L"inner"}};
+    for (const Where& w : wheres) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(testing::Message() << w.what << " " << testing::PrintToString(std::wstring(r.url)));
+            handler.before.clear();
+            BstrVariant url(r.url), frame(w.frameName), headers(L"");
+            VARIANT flags = Long(0), postData;
+            VariantInit(&postData);
+            VARIANT_BOOL cancel = VARIANT_FALSE;
+            Raise(sinks[0].Get(), DISPID_BEFORENAVIGATE2,
+                  {Dispatch(w.page), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v), ByRef(&postData), ByRef(&headers.v),
+                   BoolRef(&cancel)});
+            EXPECT_EQ(cancel, r.allowed ? VARIANT_FALSE : VARIANT_TRUE);
+            EXPECT_EQ(handler.before, r.allowed ? std::vector<std::wstring>{r.url} : std::vector<std::wstring>{});
+        }
+    }
+}
+
+// A page never gets a browser window of its own, whatever the window's handler
+// says: a web link the player clicked opens in the default browser instead, and
+// a window a script asks for, or one for an address that is not the web's, is
+// dropped. The handler is still told.
+TEST_F(WebBrowserTest, NewWindowsAreRefusedAndOnlyThePlayersWebLinksOpenOutside) {
+    struct Row {
+        const char* what;
+        DWORD flags;
+        const wchar_t* url;
+        bool opened;
+    };
+    const Row rows[] = {
+        {"the player's click", NWMF_USERINITED, L"https://example.test/news", true},
+        {"the player's first click", NWMF_USERINITED | NWMF_FIRST, L"http://example.test/a?b=c", true},
+        {"a script", 0, L"http://example.test/popup", false},
+        {"a script's first", NWMF_FIRST, L"https://example.test/popup", false},
+        {"a script while the page unloads", NWMF_UNLOADING, L"https://example.test/bye", false},
+        {"the player's click to a file", NWMF_USERINITED, L"file:///C:/Windows/win.ini", false},
+        {"the player's click to a share", NWMF_USERINITED, L"\\\\server\\share\\setup.exe", false},
+        {"the player's click to script", NWMF_USERINITED, L"javascript:alert(1)", false},
+        {"the player's click to about:", NWMF_USERINITED, L"about:blank", false},
+        {"the player's click to a protocol", NWMF_USERINITED, L"ms-settings:privacy", false},
+        {"the player's click to nothing", NWMF_USERINITED, L"", false},
+    };
+    for (bool withHandler : {true, false}) {
+        RecordingHandler handler;
+        handler.allowNewWindows = true;
+        auto* browser = new CWinWebBrowserUI;  // no home page: the browser stays quiet
+        if (withHandler) browser->SetWebBrowserEventHandler(&handler);
+        Place(browser);
+        IWebBrowser2* web = browser->GetWebBrowser2();
+        ASSERT_NE(web, nullptr);
+        std::vector<ComPtr<IDispatch>> sinks = EventConnections(EventPoint(web).Get());
+        ASSERT_EQ(sinks.size(), 1u);
+        for (const Row& r : rows) {
+            SCOPED_TRACE(testing::Message() << r.what << (withHandler ? ", handler" : ", no handler"));
+            g_opened.clear();
+            handler.log.clear();
+            BstrVariant context(L"http://example.test/game"), url(r.url);
+            IDispatch* newPage = nullptr;
+            VARIANT ppDisp;
+            VariantInit(&ppDisp);
+            V_VT(&ppDisp) = VT_BYREF | VT_DISPATCH;
+            V_DISPATCHREF(&ppDisp) = &newPage;
+            VARIANT_BOOL cancel = VARIANT_FALSE;
+            Raise(sinks[0].Get(), DISPID_NEWWINDOW3,
+                  {ppDisp, BoolRef(&cancel), Long(static_cast<long>(r.flags)), context.v, url.v});
+            EXPECT_EQ(cancel, VARIANT_TRUE) << "a page's window was let through";
+            EXPECT_EQ(newPage, nullptr);
+            EXPECT_EQ(g_opened, r.opened ? std::vector<std::wstring>{r.url} : std::vector<std::wstring>{});
+            EXPECT_EQ(handler.log.size(), withHandler ? 1u : 0u) << "the handler was not told";
+        }
+        core->AttachRoot(nullptr);
+    }
+}
+
+// Keys typed in the page that would open a browser window or dialog (new window,
+// open, address, print) are used up by the control; every other key gets the
+// browser's own answer, F5 (reload) included.
+TEST_F(WebBrowserTest, KeysThatOpenBrowserWindowsNeverReachThePage) {
+    auto* browser = new CWinWebBrowserUI;
+    Place(browser);
+    HWND page = browser->GetHostWindow();
+    ASSERT_NE(page, nullptr);
+    ComPtr<IOleInPlaceActiveObject> active;
+    ASSERT_TRUE(SUCCEEDED(browser->GetWebBrowser2()->QueryInterface(IID_IOleInPlaceActiveObject, active.PutVoid())));
+
+    struct Row {
+        WPARAM vk;
+        bool ctrl, shift, alt;
+        bool swallowed;
+    };
+    const Row rows[] = {
+        {'N', true, false, false, true},    {'N', true, true, false, true},    {'O', true, false, false, true},
+        {'O', true, true, false, true},     {'L', true, false, false, true},   {'P', true, false, false, true},
+        {'P', true, true, false, true},     {'N', false, false, false, false}, {'N', false, true, false, false},
+        {'C', true, false, false, false},   {'V', true, false, false, false},  {VK_F5, false, false, false, false},
+        {VK_F5, true, false, false, false}, {'N', true, false, true, false},  // Ctrl+Alt is AltGr: a letter
+    };
+    BYTE saved[256] = {};
+    ASSERT_TRUE(GetKeyboardState(saved));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "vk " << r.vk << (r.ctrl ? " ctrl" : "") << (r.shift ? " shift" : "")
+                                        << (r.alt ? " alt" : ""));
+        BYTE keys[256] = {};
+        const BYTE down = 0x80;
+        keys[VK_CONTROL] = keys[VK_LCONTROL] = r.ctrl ? down : 0;
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = r.shift ? down : 0;
+        keys[VK_MENU] = keys[VK_LMENU] = r.alt ? down : 0;
+        keys[r.vk] = down;
+        ASSERT_TRUE(SetKeyboardState(keys));
+        MSG msg = {page, WM_KEYDOWN, r.vk, 0x00000001, GetTickCount(), {0, 0}};
+        const bool used = browser->TranslateAccelerator(&msg);
+        if (r.swallowed) {
+            EXPECT_TRUE(used) << "the browser saw a key that opens its windows";
+        } else {
+            EXPECT_EQ(used, active->TranslateAccelerator(&msg) == S_OK) << "not the browser's own answer";
+        }
+    }
+    SetKeyboardState(saved);
+}
+
+// Where a browser class keeps the address of one of IWebBrowser2's methods (the
+// compiler's pointer to a virtual member holds 1 + its offset in the table).
+size_t MethodSlot(HRESULT (STDMETHODCALLTYPE IWebBrowser2::*method)(VARIANT_BOOL)) {
+    struct {
+        ptrdiff_t ptr, adjust;
+    } raw;
+    static_assert(sizeof(raw) == sizeof(method), "not the two-word pointer to member");
+    std::memcpy(&raw, &method, sizeof(raw));
+    return static_cast<size_t>(raw.ptr - 1) / sizeof(void*);
+}
+
+// Wine's browser keeps no RegisterAsDropTarget (it reads FALSE whatever is put),
+// so what the control asks of it is recorded on the way: the browser class's own
+// put_RegisterAsDropTarget, replaced in its method table while the test runs.
+using PutBool = HRESULT(STDMETHODCALLTYPE*)(IWebBrowser2*, VARIANT_BOOL);
+PutBool g_realPutDropTarget = nullptr;
+std::vector<VARIANT_BOOL> g_dropTargetPuts;
+HRESULT STDMETHODCALLTYPE RecordPutDropTarget(IWebBrowser2* self, VARIANT_BOOL value) {
+    g_dropTargetPuts.push_back(value);
+    return g_realPutDropTarget(self, value);
+}
+
+class ReplaceMethod {
+public:
+    ReplaceMethod(void** slot, void* with) : slot_(slot) {
+        DWORD old = 0;
+        if (!VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &old)) return;
+        saved_ = *slot_;
+        *slot_ = with;
+        VirtualProtect(slot_, sizeof(void*), old, &old);
+    }
+    ~ReplaceMethod() {
+        DWORD old = 0;
+        if (!saved_ || !VirtualProtect(slot_, sizeof(void*), PAGE_READWRITE, &old)) return;
+        *slot_ = saved_;
+        VirtualProtect(slot_, sizeof(void*), old, &old);
+    }
+    ReplaceMethod(const ReplaceMethod&) = delete;
+    ReplaceMethod& operator=(const ReplaceMethod&) = delete;
+    void* Saved() const { return saved_; }
+
+private:
+    void** slot_;
+    void* saved_ = nullptr;
+};
+
+// Nothing dropped on a page is taken: the control asks its browser not to be a
+// drop target as soon as it is made, and the site hands the page a drop target
+// that refuses everything instead of the browser's own.
+TEST_F(WebBrowserTest, PagesTakeNoDroppedFilesOrLinks) {
+    ComPtr<IWebBrowser2> sample;
+    ASSERT_TRUE(SUCCEEDED(
+        CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IWebBrowser2, sample.PutVoid())));
+    void** table = *reinterpret_cast<void***>(sample.Get());
+    g_dropTargetPuts.clear();
+    {
+        ReplaceMethod replaced(&table[MethodSlot(&IWebBrowser2::put_RegisterAsDropTarget)],
+                               reinterpret_cast<void*>(&RecordPutDropTarget));
+        ASSERT_NE(replaced.Saved(), nullptr);
+        g_realPutDropTarget = reinterpret_cast<PutBool>(replaced.Saved());
+        auto* browser = new CWinWebBrowserUI;
+        Place(browser);
+        ASSERT_NE(browser->GetWebBrowser2(), nullptr);
+        EXPECT_EQ(g_dropTargetPuts, std::vector<VARIANT_BOOL>{VARIANT_FALSE});
+        VARIANT_BOOL registered = VARIANT_TRUE;
+        EXPECT_EQ(browser->GetWebBrowser2()->get_RegisterAsDropTarget(&registered), S_OK);
+        EXPECT_EQ(registered, VARIANT_FALSE);
+
+        ComPtr<IDocHostUIHandler> ui;
+        ASSERT_TRUE(SUCCEEDED(SiteOf(browser).As(ui)));
+        ComPtr<IDropTarget> target;
+        ASSERT_EQ(ui->GetDropTarget(nullptr, target.Put()), S_OK);
+        ASSERT_TRUE(target) << "the browser's own drop target stays in place";
+        const DWORD offered = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK;
+        const POINTL at = {10, 10};
+        DWORD effect = offered;
+        EXPECT_EQ(target->DragEnter(nullptr, MK_LBUTTON, at, &effect), S_OK);
+        EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+        effect = offered;
+        EXPECT_EQ(target->DragOver(MK_LBUTTON, at, &effect), S_OK);
+        EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+        effect = offered;
+        EXPECT_EQ(target->Drop(nullptr, MK_LBUTTON, at, &effect), S_OK);
+        EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+        EXPECT_EQ(target->DragLeave(), S_OK);
+        core->AttachRoot(nullptr);
+    }
 }
 
 TEST_F(WebBrowserTest, SiteAnswersWhatPagesAskTheHost) {
