@@ -176,6 +176,24 @@ TEST_F(LoginStage, SystemCloseEndsWithoutAsking) {
     EXPECT_EQ(code, 0u);
 }
 
+// Alt+F4 typed in the login page ends the program as Alt+F4 on the login window
+// does: no question, exit code 0, rather than a login window left without its page.
+TEST_F(LoginStage, AltF4InTheLoginPageEndsWithoutAsking) {
+    StartAndFind(ClientExe());
+    HWND page = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (page = InnermostChild(overlay_)) != nullptr; }, 15000)) << "no page window";
+    PostMessageW(page, WM_SYSKEYDOWN, VK_F4, 0x20000001);  // the context bit: Alt is down
+    PostMessageW(page, WM_SYSKEYUP, VK_F4, 0xE0000001);
+    DWORD code = 1;
+    bool exited = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        EXPECT_TRUE(FindWindows(p_->Pid(), L"#32770", nullptr).empty());
+        exited = p_->WaitExit(0, &code);
+        return exited;
+    }, kExitTimeout)) << "the program did not end";
+    EXPECT_EQ(code, 0u);
+}
+
 TEST_F(LoginStage, EnterAndEscapeDoNothing) {
     StartAndFind(ClientExe());
     ASSERT_TRUE(WaitUntil([&] { return OverlayAt(570, 275); }));
