@@ -48,13 +48,7 @@ LRESULT ColorSkinWindow::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) 
     case WM_SHOWWINDOW:
         // Every time it opens, what the registry holds now (another copy or the
         // player may have changed it since).
-        if (wParam) {
-            ShowAutoStartState(IsAutoStartOn());
-        } else {
-            // Hidden under the pointer (after a click), it hears of no leaving: it
-            // must not come back with a button still lit.
-            ::SendMessageW(m_hWnd, WM_MOUSELEAVE, 0, 0);
-        }
+        if (wParam) ShowAutoStartState(IsAutoStartOn());
         break;
     case WM_KILLFOCUS:
         // A drop-down: gone as soon as the user turns elsewhere.

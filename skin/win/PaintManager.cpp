@@ -309,6 +309,14 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
         // a while yet (a browser being made).
         if (IsLayered() && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)) PaintWhole();
         return false;
+    case WM_SHOWWINDOW:
+        // Hidden under the pointer (a popup closing after a click, a window put in the
+        // tray), a window hears of no leaving: it must not come back with a lit control.
+        if (!wParam) {
+            m_trackingMouse = false;
+            m_core.OnMouseLeave();
+        }
+        return false;
     case WM_SETCURSOR:
         return LOWORD(lParam) == HTCLIENT && OnSetCursor(lRes);
     case WM_KEYDOWN:
