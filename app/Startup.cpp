@@ -143,9 +143,10 @@ int RunClient(HINSTANCE instance) {
             // The player wanted the game: the running one comes to the front instead.
             BringRunningInstanceForward(g_MicroClientConfig.clientName);
         } else {
-            // Pages need the browser's current document mode, asked for before the
-            // first browser control exists.
+            // Pages need the browser's current document mode, and the browser's own
+            // protections against them, asked for before the first browser control exists.
             RequestCurrentBrowserMode();
+            RequestBrowserProtections();
             // The login window presents its frame as it is shown; the browser in its
             // overlay is made once the message loop runs, after COM.
             if (login->Create(nullptr, kLoginCreationTitle, kLoginWindowStyle, 0, 0, 0, 0, 0) == nullptr) {

@@ -22,9 +22,8 @@ std::wstring BrowserEmulationValueName(const std::wstring& exePath);
 constexpr wchar_t kLocalMachineLockdownKey[] =
     L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_LOCALMACHINE_LOCKDOWN";
 
-// Writes the request for this program, and turns on the browser's own protections
-// (RequestBrowserProtections). A failure is silent: pages then show in the old
-// mode. Windows only.
+// Writes the request for this program. A failure is silent: pages then show in the
+// old mode. Windows only.
 void RequestCurrentBrowserMode();
 
 // The web page is the one input nobody vouches for. For this process: the

@@ -38,7 +38,6 @@ SetFeatureFn FeatureSetter() {
 void RequestCurrentBrowserMode() {
     const std::wstring name = BrowserEmulationValueName(UiModulePath());
     if (!name.empty()) SetUserDword(kBrowserEmulationKey, name, kBrowserEmulationMode);
-    RequestBrowserProtections();
 }
 
 void RequestBrowserProtections() {

@@ -38,7 +38,8 @@ TEST(BrowserProtections, StartUpTurnsOnTheBrowsersOwnProtectionsForThisProcess) 
     RegDeleteKeyValueW(HKEY_CURRENT_USER, kBrowserEmulationKey, name.c_str());
     RegDeleteKeyValueW(HKEY_CURRENT_USER, kLocalMachineLockdownKey, name.c_str());
 
-    RequestCurrentBrowserMode();
+    RequestCurrentBrowserMode();  // as start-up asks, one after the other
+    RequestBrowserProtections();
 
     for (INTERNETFEATURELIST f : kProtections) {
         SCOPED_TRACE(testing::Message() << "feature " << f);
