@@ -35,6 +35,15 @@ protected:
         RECT l = Rect(login_), o = Rect(overlay_);
         return o.left == l.left + dx && o.top == l.top + dy && o.right - o.left == 482 && o.bottom - o.top == 365;
     }
+    // The client ends with 0, and no question shows while it does.
+    void ExpectEndWithoutAQuestion() {
+        DWORD code = 1;
+        ASSERT_TRUE(WaitUntil([&] {
+            EXPECT_TRUE(FindWindows(p_->Pid(), L"#32770", nullptr).empty());
+            return p_->WaitExit(0, &code);
+        }, kExitTimeout)) << "the program did not end";
+        EXPECT_EQ(code, 0u);
+    }
     POINT Centre(const RECT& rc) { return ClientToScreenPoint(login_, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2); }
     // A round trip through the client's input: a real click on minbtn minimizes
     // the login window once every earlier real input has been handled; then it is
@@ -165,15 +174,7 @@ TEST_F(LoginStage, CloseButtonAsksFirst) {
 TEST_F(LoginStage, SystemCloseEndsWithoutAsking) {
     StartAndFind(ClientExe());
     PostMessageW(login_, WM_SYSCOMMAND, SC_CLOSE, 0);
-    DWORD code = 1;
-    bool exited = false;
-    // Watch for a question while waiting: there must be none.
-    ASSERT_TRUE(WaitUntil([&] {
-        EXPECT_TRUE(FindWindows(p_->Pid(), L"#32770", nullptr).empty());
-        exited = p_->WaitExit(0, &code);
-        return exited;
-    }, kExitTimeout));
-    EXPECT_EQ(code, 0u);
+    ExpectEndWithoutAQuestion();
 }
 
 // Alt+F4 typed in the login page ends the program as Alt+F4 on the login window
@@ -184,14 +185,7 @@ TEST_F(LoginStage, AltF4InTheLoginPageEndsWithoutAsking) {
     ASSERT_TRUE(WaitUntil([&] { return (page = InnermostChild(overlay_)) != nullptr; }, 15000)) << "no page window";
     PostMessageW(page, WM_SYSKEYDOWN, VK_F4, 0x20000001);  // the context bit: Alt is down
     PostMessageW(page, WM_SYSKEYUP, VK_F4, 0xE0000001);
-    DWORD code = 1;
-    bool exited = false;
-    ASSERT_TRUE(WaitUntil([&] {
-        EXPECT_TRUE(FindWindows(p_->Pid(), L"#32770", nullptr).empty());
-        exited = p_->WaitExit(0, &code);
-        return exited;
-    }, kExitTimeout)) << "the program did not end";
-    EXPECT_EQ(code, 0u);
+    ExpectEndWithoutAQuestion();
 }
 
 TEST_F(LoginStage, EnterAndEscapeDoNothing) {
