@@ -6,6 +6,7 @@
 // may load them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -38,9 +39,9 @@ bool LoadNamedExe(const char* variable, PeFile* pe, std::string* error) {
 // The DLLs the exe imports that are not part of every Windows.
 std::vector<std::string> NonSystemImports(const PeFile& pe) {
     static const std::set<std::string> kSystem = {
-        "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
-        "advapi32.dll", "msvcrt.dll", "comctl32.dll", "wininet.dll", "shlwapi.dll", "msimg32.dll",
-        "uxtheme.dll", "version.dll", "comdlg32.dll", "winmm.dll", "imm32.dll", "ws2_32.dll",
+        "kernel32.dll", "user32.dll",  "gdi32.dll",    "shell32.dll", "ole32.dll",   "oleaut32.dll",
+        "advapi32.dll", "msvcrt.dll",  "comctl32.dll", "wininet.dll", "shlwapi.dll", "msimg32.dll",
+        "uxtheme.dll",  "version.dll", "comdlg32.dll", "winmm.dll",   "imm32.dll",   "ws2_32.dll",
     };
     std::vector<std::string> others;
     for (const std::string& dll : pe.importedDlls) {
@@ -58,7 +59,8 @@ protected:
 
     static const PeResource* Find(uint32_t typeId, const char* typeName, uint32_t id) {
         for (const PeResource& r : pe_.resources) {
-            bool typeMatch = typeName ? Lower(Narrow(r.typeName)) == typeName : (r.typeName.empty() && r.typeId == typeId);
+            bool typeMatch =
+                typeName ? Lower(Narrow(r.typeName)) == typeName : (r.typeName.empty() && r.typeId == typeId);
             if (typeMatch && r.name.empty() && r.id == id) return &r;
         }
         return nullptr;
@@ -73,9 +75,9 @@ bool ProductFile::loaded_ = false;
 std::string ProductFile::error_;
 
 TEST_F(ProductFile, IsA32BitGuiProgram) {
-    EXPECT_EQ(pe_.machine, 0x14C);         // i386
-    EXPECT_EQ(pe_.optionalMagic, 0x10B);   // PE32
-    EXPECT_EQ(pe_.subsystem, 2);           // Windows GUI
+    EXPECT_EQ(pe_.machine, 0x14C);        // i386
+    EXPECT_EQ(pe_.optionalMagic, 0x10B);  // PE32
+    EXPECT_EQ(pe_.subsystem, 2);          // Windows GUI
 }
 
 TEST_F(ProductFile, ImportsSystemDllsOnly) {
@@ -131,9 +133,9 @@ TEST_F(ProductFile, CarriesIcon103AsOne48By48ThirtyTwoBitImage) {
     uint16_t count = uint16_t(group->data[4] | group->data[5] << 8);
     ASSERT_EQ(count, 1);
     const uint8_t* e = &group->data[6];
-    EXPECT_EQ(e[0], 48);                          // width
-    EXPECT_EQ(e[1], 48);                          // height
-    EXPECT_EQ(e[6] | e[7] << 8, 32);              // bits per pixel
+    EXPECT_EQ(e[0], 48);              // width
+    EXPECT_EQ(e[1], 48);              // height
+    EXPECT_EQ(e[6] | e[7] << 8, 32);  // bits per pixel
     uint16_t iconId = uint16_t(e[12] | e[13] << 8);
     const PeResource* image = Find(3, nullptr, iconId);  // RT_ICON
     ASSERT_NE(image, nullptr);
@@ -182,6 +184,98 @@ TEST_F(ProductFile, CarriesTrayMenu105WithItsTwoCommands) {
     EXPECT_TRUE(items[0].text == u"\u663E\u793A\u6E38\u620F\u754C\u9762");  // 显示游戏界面
     EXPECT_EQ(items[1].id, 40007);
     EXPECT_TRUE(items[1].text == u"\u9000\u51FA\u6E38\u620F");  // 退出游戏
+}
+
+// One node of a version resource: its key, its value's bytes and its children.
+struct VersionNode {
+    std::u16string key;
+    std::vector<uint8_t> value;
+    std::vector<VersionNode> children;
+};
+
+// Reads the node at `off` (WORD length, value length, type; the key; the value and the
+// children each 32-bit aligned); false for a node that does not fit.
+bool ReadVersionNode(const std::vector<uint8_t>& b, size_t off, size_t end, VersionNode* node) {
+    auto u16 = [&](size_t at) { return uint16_t(b[at] | b[at + 1] << 8); };
+    auto align = [&](size_t at) { return (at + 3) & ~size_t(3); };
+    if (off + 6 > end) return false;
+    size_t length = u16(off), valueLength = u16(off + 2), type = u16(off + 4);
+    if (length < 6 || off + length > end) return false;
+    size_t at = off + 6, stop = off + length;
+    for (; at + 1 < stop && u16(at) != 0; at += 2) node->key += char16_t(u16(at));
+    at = align(at + 2);
+    size_t valueBytes = type == 1 ? valueLength * 2 : valueLength;
+    if (at + valueBytes > stop) return false;
+    node->value.assign(b.begin() + at, b.begin() + at + valueBytes);
+    for (at = align(at + valueBytes); at < stop;) {
+        VersionNode child;
+        size_t childLength = at + 2 <= stop ? u16(at) : 0;
+        if (!ReadVersionNode(b, at, stop, &child)) return false;
+        node->children.push_back(child);
+        at = align(at + childLength);
+    }
+    return true;
+}
+
+const VersionNode* Child(const VersionNode& n, const std::u16string& key) {
+    for (const VersionNode& c : n.children)
+        if (c.key == key) return &c;
+    return nullptr;
+}
+
+std::u16string Utf16Text(const std::vector<uint8_t>& v) {
+    std::u16string s;
+    for (size_t i = 0; i + 1 < v.size(); i += 2) s += char16_t(v[i] | v[i + 1] << 8);
+    while (!s.empty() && s.back() == 0) s.pop_back();
+    return s;
+}
+
+std::u16string Ascii16(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
+
+// Windows' file properties, crash dumps and antivirus vendors read who made the program
+// from its version resource: the game's name as the product, the build's version, the
+// company the build names.
+TEST_F(ProductFile, CarriesVersionInformationNamingTheGame) {
+    const PeResource* res = Find(16, nullptr, 1);  // RT_VERSION
+    ASSERT_NE(res, nullptr);
+    VersionNode root;
+    ASSERT_TRUE(ReadVersionNode(res->data, 0, res->data.size(), &root));
+    EXPECT_EQ(root.key, u"VS_VERSION_INFO");
+    ASSERT_GE(root.value.size(), 52u);
+    auto u32 = [&](size_t at) {
+        return uint32_t(root.value[at]) | uint32_t(root.value[at + 1]) << 8 | uint32_t(root.value[at + 2]) << 16 |
+               uint32_t(root.value[at + 3]) << 24;
+    };
+    EXPECT_EQ(u32(0), 0xFEEF04BDu);
+    unsigned v[4] = {};
+    ASSERT_EQ(std::sscanf(ORVANTA_VERSION, "%u.%u.%u.%u", &v[0], &v[1], &v[2], &v[3]), 4);
+    for (size_t at : {size_t(8), size_t(16)}) {  // file version, product version
+        EXPECT_EQ(u32(at), v[0] << 16 | v[1]);
+        EXPECT_EQ(u32(at + 4), v[2] << 16 | v[3]);
+    }
+
+    const VersionNode* strings = Child(root, u"StringFileInfo");
+    ASSERT_NE(strings, nullptr);
+    const VersionNode* table = Child(*strings, u"080404B0");
+    ASSERT_NE(table, nullptr);
+    auto text = [&](const char16_t* key) {
+        const VersionNode* n = Child(*table, key);
+        return n ? Utf16Text(n->value) : u"<missing>";
+    };
+    std::vector<uint8_t> config = ReadAll(ORVANTA_SHIPPED_CONFIG);
+    std::string xml(config.begin(), config.end());
+    size_t at = xml.find("<clientName value=\"");
+    ASSERT_NE(at, std::string::npos);
+    at += 19;
+    std::string gameName = xml.substr(at, xml.find('"', at) - at);
+    ASSERT_FALSE(gameName.empty());
+    EXPECT_TRUE(text(u"ProductName") == Ascii16(gameName)) << Narrow(text(u"ProductName"));
+    EXPECT_TRUE(text(u"CompanyName") == Ascii16(ORVANTA_COMPANY)) << Narrow(text(u"CompanyName"));
+    EXPECT_TRUE(text(u"FileVersion") == Ascii16(ORVANTA_VERSION)) << Narrow(text(u"FileVersion"));
+    EXPECT_TRUE(text(u"ProductVersion") == Ascii16(ORVANTA_VERSION));
+    EXPECT_TRUE(text(u"OriginalFilename") == u"Orvanta.exe");
 }
 
 TEST_F(ProductFile, ManifestRunsAsInvoker) {
