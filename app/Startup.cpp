@@ -10,6 +10,7 @@
 #include <exception>
 #include <optional>
 
+#include "app/CrashReportWin.h"
 #include "client/Brand.h"
 #include "client/StageWindows.h"
 #include "client/BrowserEmulation.h"
@@ -57,9 +58,11 @@ HANDLE CreateSingleInstanceMutex(const wchar_t* name, bool* alreadyRunning) {
 
 namespace {
 
-// EXCEPTION_EXECUTE_HANDLER: the system ends the process at once, with the
-// exception's code as its exit code, and starts no debugger and no report.
-LONG WINAPI SilentExceptionFilter(EXCEPTION_POINTERS*) {
+// A dump for the operator first; then EXCEPTION_EXECUTE_HANDLER: the system ends the
+// process at once, with the exception's code as its exit code, and starts no debugger
+// and no report.
+LONG WINAPI SilentExceptionFilter(EXCEPTION_POINTERS* exception) {
+    WriteCrashDump(exception);
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
@@ -70,6 +73,7 @@ void SilentAbort(int) {
 }  // namespace
 
 void EndProcessSilently() {
+    WriteCrashDump(nullptr);  // where abort() or terminate() was called: no exception to record
     // Straight to the kernel: no run-time message, no atexit work in a broken process.
     ::TerminateProcess(::GetCurrentProcess(), kExitAbnormalEnd);
     std::_Exit(kExitAbnormalEnd);  // not reached
@@ -133,6 +137,7 @@ int RunClient(HINSTANCE instance) {
         LoadClientConfig(configDocument);
 
         CMicroClientLogin* login = GetMicroClientLogin();
+        PrepareCrashDumps(g_MicroClientConfig.clientName);
         InstallCrashHandling();
 
         bool alreadyRunning = false;
@@ -143,6 +148,9 @@ int RunClient(HINSTANCE instance) {
             // The player wanted the game: the running one comes to the front instead.
             BringRunningInstanceForward(g_MicroClientConfig.clientName);
         } else {
+            // Asked before the login window, about the last run's crash (only when the
+            // configuration names where a report may go).
+            OfferCrashReport(g_MicroClientConfig);
             // Pages need the browser's current document mode, and the browser's own
             // protections against them, asked for before the first browser control exists.
             RequestCurrentBrowserMode();

@@ -35,7 +35,8 @@ using ErrorReportFlagsSetter = HRESULT(WINAPI*)(DWORD flags);
 ErrorReportFlagsSetter SystemErrorReportFlagsSetter();
 
 // For the rest of the run an unhandled exception, abort() or std::terminate() ends
-// the process at once and silently: no message box, no debugger, no error report.
+// the process at once and silently: no message box, no debugger, no error report;
+// a dump is written first when PrepareCrashDumps made that ready.
 // An ending the filters never see (a fail-fast) is reported without a dialog:
 // `setReportFlags` (WerSetFlags; skipped when null) is asked for no interface.
 // Nothing process-wide is changed that programs the client starts would inherit.

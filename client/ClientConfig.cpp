@@ -30,6 +30,7 @@ void CMicroClientConfig::SetValue(const wchar_t* key, const wchar_t* value) {
         {L"playGamekeyWord", &CMicroClientConfig::playGamekeyWord},
         {L"clientName", &CMicroClientConfig::clientName},
         {L"gameHosts", &CMicroClientConfig::gameHosts},
+        {L"crashReportURL", &CMicroClientConfig::crashReportURL},
     };
     if (!key || !value) return;
     for (const RectKey& k : kRects) {

@@ -12,6 +12,8 @@ struct CMicroClientConfig {
     // Hosts a hand-off may go to, comma-separated; ".name" is that domain and every
     // host below it. Empty: any http or https address.
     CDuiString gameHosts;
+    // Where the player may send a crash report after a yes; empty: never asked.
+    CDuiString crashReportURL;
     UiRect officialRect;
     UiRect forumRect;
     UiRect supportRect;

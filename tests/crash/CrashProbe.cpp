@@ -1,6 +1,7 @@
 // A GUI program that sets up crash handling exactly as the client's start-up does,
 // for the end-to-end crash test. Its first argument says what it does next:
 //   abort | terminate | null   end that way (null: a write through a null pointer);
+//   length-error               grows a string past its maximum (the library's own error);
 //   terminate-marked           first makes SIGABRT end the process with kCrashProbeAbortMarker,
 //                              so an std::terminate() that went through abort() shows;
 //   settings                   exits with kCrashProbeSettingsHeld when the process-wide settings
@@ -8,6 +9,8 @@
 //   report-flags               installs the crash handling with a recorder in place of
 //                              WerSetFlags; exits with kCrashProbeSettingsHeld when it was asked
 //                              once, for no error-report dialog (6: not asked, 7: asked otherwise);
+//   dump <how>                 prepares crash dumps under kCrashProbeDumpName first, then
+//                              goes on as <how>;
 //   debugger PID EVENT         stands in for the system's post-mortem debugger: writes
 //                              a file beside itself, signals EVENT and ends.
 #include <windows.h>
@@ -18,12 +21,15 @@
 #include <exception>
 #include <string>
 
+#include "app/CrashReportWin.h"
 #include "app/Startup.h"
 #include "tests/crash/CrashProbe.h"
 
 namespace {
 
-bool Is(const wchar_t* a, const wchar_t* b) { return std::wcsncmp(a, b, std::wcslen(b)) == 0; }
+bool Is(const wchar_t* a, const wchar_t* b) {
+    return std::wcsncmp(a, b, std::wcslen(b)) == 0;
+}
 
 using ErrorReportFlagsGetter = HRESULT(WINAPI*)(HANDLE process, DWORD* flags);
 
@@ -95,6 +101,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
     const wchar_t* how = commandLine ? commandLine : L"";
     if (Is(how, L"debugger ")) return ActAsDebugger(how + 9);
     if (Is(how, L"report-flags")) return static_cast<int>(CheckReportFlagsAsked());
+    if (Is(how, L"dump ")) {
+        PrepareCrashDumps(kCrashProbeDumpName);
+        how += 5;
+    }
     InstallCrashHandling();
     if (Is(how, L"settings")) return static_cast<int>(CheckSettings());
     if (Is(how, L"abort")) std::abort();
@@ -103,6 +113,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
         std::terminate();
     }
     if (Is(how, L"terminate")) std::terminate();
+    if (Is(how, L"length-error")) {
+        std::wstring text(L"x");
+        text.resize(text.max_size() + 1);  // the library reports this as its length error
+    }
     if (Is(how, L"null")) {
         volatile int* nowhere = nullptr;
         *nowhere = 1;

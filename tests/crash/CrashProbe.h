@@ -7,3 +7,5 @@ constexpr unsigned kCrashProbeAbortMarker = 0xAB;
 constexpr unsigned kCrashProbeSettingsHeld = 0x5E7;
 // Written beside the probe when it was started as the post-mortem debugger.
 constexpr wchar_t kCrashProbeDebuggerMarker[] = L"debugger-was-started.txt";
+// The client name the "dump" runs write their dumps under (%LOCALAPPDATA%\<name>\crashes).
+constexpr wchar_t kCrashProbeDumpName[] = L"OrvantaCrashProbe";

@@ -22,10 +22,13 @@ const wchar_t kAeDebugKey[] = L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\
 // Every visible dialog of any process.
 std::vector<HWND> Dialogs() {
     std::vector<HWND> found;
-    EnumWindows([](HWND w, LPARAM p) CALLBACK -> BOOL {
-        if (IsWindowVisible(w) && WindowClass(w) == L"#32770") reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&found));
+    EnumWindows(
+        [](HWND w, LPARAM p) CALLBACK -> BOOL {
+            if (IsWindowVisible(w) && WindowClass(w) == L"#32770")
+                reinterpret_cast<std::vector<HWND>*>(p)->push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
@@ -81,7 +84,9 @@ private:
     bool hadDebugger_ = false, hadAuto_ = false;
 };
 
-std::wstring Probe() { return BesideDriver(L"crash_probe.exe"); }
+std::wstring Probe() {
+    return BesideDriver(L"crash_probe.exe");
+}
 
 std::wstring DebuggerMarker() {
     const std::wstring probe = Probe();
@@ -128,6 +133,9 @@ TEST(CrashExit, EveryAbnormalEndIsSilentWithItsExitCode) {
         {L"terminate", kExitAbnormalEnd},
         {L"terminate-marked", kExitAbnormalEnd},  // not kCrashProbeAbortMarker: abort() is not on the way
         {L"null", 0xC0000005u},                   // the access violation's own code
+        {L"length-error", kExitAbnormalEnd},      // the library's own errors end the same way
+        {L"dump null", 0xC0000005u},              // and the same with a dump written first
+        {L"dump abort", kExitAbnormalEnd},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "crash probe " << testing::PrintToString(std::wstring(c.how)));
@@ -141,10 +149,12 @@ TEST(CrashExit, EveryAbnormalEndIsSilentWithItsExitCode) {
         };
         DWORD code = 12345;
         // Watch for a dialog of any process until the probe has ended.
-        const bool ended = WaitUntil([&] {
-            collect();
-            return p.WaitExit(0, &code);
-        }, 15000);
+        const bool ended = WaitUntil(
+            [&] {
+                collect();
+                return p.WaitExit(0, &code);
+            },
+            15000);
         collect();
         for (HWND d : dialogs) {
             ADD_FAILURE() << "a dialog appeared: " << testing::PrintToString(WindowText(d));

@@ -149,8 +149,9 @@ POINT ClientToScreenPoint(HWND hwnd, int x, int y);
 // The window's hit-test answer for a client point.
 LRESULT HitTestClient(HWND hwnd, int x, int y);
 
-// A loopback HTTP listener that records the request lines it sees and answers
-// each with a tiny page. Runs on its own thread until destroyed.
+// A loopback HTTP listener that records the requests it sees and answers each with
+// a tiny page, with status 200 unless told otherwise. Runs on its own thread until
+// destroyed.
 class LoopbackListener {
 public:
     LoopbackListener();
@@ -161,6 +162,10 @@ public:
     int Port() const { return port_; }
     // Request lines ("GET /client HTTP/1.1") seen so far.
     std::vector<std::string> Requests();
+    // The bodies of those requests (as many bytes as Content-Length said), in order.
+    std::vector<std::string> Bodies();
+    // The status of the answers from now on (e.g. 404, 500).
+    void SetStatus(int status);
 
 private:
     static DWORD WINAPI Run(void* self);
@@ -170,6 +175,8 @@ private:
     CRITICAL_SECTION lock_;
     std::vector<std::string> requests_;
     volatile bool stop_ = false;
+    volatile int status_ = 200;
+    std::vector<std::string> bodies_;
 };
 
 // Points Wine's browser launcher at record-url.sh (beside the driver), which

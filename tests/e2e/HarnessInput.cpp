@@ -4,6 +4,8 @@
 
 #include "Harness.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "skin/core/UiPicture.h"
@@ -42,7 +44,8 @@ bool LoadPackagePicture(const std::wstring& exe, const std::string& name, UiPrep
     if (!ReadPackage(exe, entries)) return false;
     for (const PackageEntry& e : entries) {
         if (e.name == name)
-            return UiPrepareImage(reinterpret_cast<const uint8_t*>(e.bytes.data()), e.bytes.size(), false, 0, true, out);
+            return UiPrepareImage(reinterpret_cast<const uint8_t*>(e.bytes.data()), e.bytes.size(), false, 0, true,
+                                  out);
     }
     return false;
 }
@@ -174,7 +177,17 @@ DWORD WINAPI LoopbackListener::Run(void* p) {
         std::string request;
         char buf[2048];
         DWORD start = GetTickCount();
-        while (request.find("\r\n\r\n") == std::string::npos && GetTickCount() - start < 2000) {
+        // The head, then as much of the body as Content-Length announces.
+        size_t wanted = std::string::npos;
+        while (GetTickCount() - start < 5000) {
+            size_t head = request.find("\r\n\r\n");
+            if (head != std::string::npos && wanted == std::string::npos) {
+                std::string lower = request.substr(0, head);
+                for (char& ch : lower) ch = static_cast<char>(tolower(static_cast<unsigned char>(ch)));
+                size_t at = lower.find("\r\ncontent-length:");
+                wanted = head + 4 + (at == std::string::npos ? 0 : strtoul(lower.c_str() + at + 17, nullptr, 10));
+            }
+            if (wanted != std::string::npos && request.size() >= wanted) break;
             fd_set rs;
             FD_ZERO(&rs);
             FD_SET(c, &rs);
@@ -185,18 +198,35 @@ DWORD WINAPI LoopbackListener::Run(void* p) {
             request.append(buf, static_cast<size_t>(n));
         }
         size_t eol = request.find("\r\n");
+        size_t head = request.find("\r\n\r\n");
         if (eol != std::string::npos) {
             EnterCriticalSection(&self->lock_);
             self->requests_.push_back(request.substr(0, eol));
+            self->bodies_.push_back(head == std::string::npos ? std::string() : request.substr(head + 4));
             LeaveCriticalSection(&self->lock_);
         }
-        static const char kReply[] =
-            "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: 44\r\nConnection: close\r\n\r\n"
-            "<html><head><title>t</title></head></html>\n";
-        send(c, kReply, sizeof(kReply) - 1, 0);
+        static const char kPage[] = "<html><head><title>t</title></head></html>\n";
+        char reply[256];
+        const int status = self->status_;
+        int length = wsprintfA(reply,
+                               "HTTP/1.0 %d %s\r\nContent-Type: text/html\r\nContent-Length: %d\r\n"
+                               "Connection: close\r\n\r\n%s",
+                               status, status == 200 ? "OK" : "Answer", static_cast<int>(sizeof(kPage) - 1), kPage);
+        send(c, reply, length, 0);
         closesocket(c);
     }
     return 0;
+}
+
+std::vector<std::string> LoopbackListener::Bodies() {
+    EnterCriticalSection(&lock_);
+    std::vector<std::string> copy = bodies_;
+    LeaveCriticalSection(&lock_);
+    return copy;
+}
+
+void LoopbackListener::SetStatus(int status) {
+    status_ = status;
 }
 
 std::vector<std::string> LoopbackListener::Requests() {
@@ -239,7 +269,8 @@ std::wstring InstallUrlRecorder() {
     // The launcher tries the programs listed here; ours is the only one.
     std::wstring browsers(script.begin(), script.end());
     HKEY h = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kBrowserKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kBrowserKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h, nullptr) !=
+        ERROR_SUCCESS)
         return std::wstring();
     bool ok = RegSetValueExW(h, L"Browsers", 0, REG_SZ, reinterpret_cast<const BYTE*>(browsers.c_str()),
                              static_cast<DWORD>((browsers.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;

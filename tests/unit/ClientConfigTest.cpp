@@ -22,7 +22,9 @@ CMicroClientConfig LoadFrom(const std::string& bytes) {
     return cfg;
 }
 
-UiRect R(int l, int t, int r, int b) { return UiRect{l, t, r, b}; }
+UiRect R(int l, int t, int r, int b) {
+    return UiRect{l, t, r, b};
+}
 
 struct RectCase {
     const wchar_t* text;
@@ -33,12 +35,12 @@ TEST(ParseRect, SeparatorsSignsAndMissingNumbers) {
     const RectCase cases[] = {
         {L"565,276,685,318", R(565, 276, 685, 318)},
         {L"1;2;3;4", R(1, 2, 3, 4)},
-        {L"1, 2, 3, 4", R(1, 2, 3, 4)},      // the space after a separator is white space
+        {L"1, 2, 3, 4", R(1, 2, 3, 4)},             // the space after a separator is white space
         {L"1,\u30002,\u00A03,\v4", R(1, 2, 3, 4)},  // so are the ideographic and no-break spaces
-        {L"1 ,2,3,4", R(1, 0, 2, 3)},        // the space is the separator; "," gives 0
+        {L"1 ,2,3,4", R(1, 0, 2, 3)},               // the space is the separator; "," gives 0
         {L"1,2,3,4,5", R(1, 2, 3, 4)},
         {L"-5,+7,8,9", R(-5, 7, 8, 9)},
-        {L"1,2", R(1, 2, 0, 0)},             // reading stops at the end of the value
+        {L"1,2", R(1, 2, 0, 0)},  // reading stops at the end of the value
         {L"1,2,", R(1, 2, 0, 0)},
         {L"", R(0, 0, 0, 0)},
         {L"a,b,c,d", R(0, 0, 0, 0)},
@@ -58,13 +60,16 @@ TEST(ClientConfig, SetValueStoresByExactKey) {
     cfg.SetValue(L"miniRect", L"933,218,980,268");
     cfg.SetValue(L"clientName", L"  Orvanta  ");
     cfg.SetValue(L"gameHosts", L" a.example, .b.example ");
-    cfg.SetValue(L"GameHosts", L"x");         // case differs: not a key
-    cfg.SetValue(L"LoginURL", L"x");          // case differs: not a key
+    cfg.SetValue(L"crashReportURL", L" https://reports.example/c ");
+    cfg.SetValue(L"GameHosts", L"x");       // case differs: not a key
+    cfg.SetValue(L"CrashReportUrl", L"x");  // case differs: not a key
+    cfg.SetValue(L"LoginURL", L"x");        // case differs: not a key
     cfg.SetValue(L"unknown", L"1,2,3,4");
     EXPECT_EQ(cfg.loginFrameSize, (UiSize{1158, 730}));
     EXPECT_EQ(cfg.miniRect, R(933, 218, 980, 268));
     EXPECT_EQ(cfg.clientName, L"  Orvanta  ");  // nothing trimmed
     EXPECT_EQ(cfg.gameHosts, L" a.example, .b.example ");
+    EXPECT_EQ(cfg.crashReportURL, L" https://reports.example/c ");
     EXPECT_TRUE(cfg.loginURL.empty());
     cfg.SetValue(L"loginFrameSize", L"640");
     EXPECT_EQ(cfg.loginFrameSize, (UiSize{640, 0}));
@@ -81,15 +86,15 @@ struct DocCase {
 
 TEST(ClientConfig, DocumentCases) {
     const DocCase cases[] = {
-        {"plain", Utf8Doc("<microClient>\r\n<clientName value=\"Orvanta\" />\r\n"
-                          "<loginWebRect value=\"570,275,1052,640\"/></microClient>\r\n"),
+        {"plain",
+         Utf8Doc("<microClient>\r\n<clientName value=\"Orvanta\" />\r\n"
+                 "<loginWebRect value=\"570,275,1052,640\"/></microClient>\r\n"),
          L"Orvanta", L"", R(570, 275, 1052, 640)},
         {"stray characters before and after the root",
-         Utf8Doc("x<microClient><clientName value=\"Orvanta\" /></microClient>\r\ny"), L"Orvanta", L"",
-         R(0, 0, 0, 0)},
+         Utf8Doc("x<microClient><clientName value=\"Orvanta\" /></microClient>\r\ny"), L"Orvanta", L"", R(0, 0, 0, 0)},
         {"no BOM, other root name", "<settings><clientName value=\"A\"/></settings>", L"A", L"", R(0, 0, 0, 0)},
-        {"first attribute not value", "<m><loginURL id=\"1\" value=\"u\"/><clientName value=\"A\"/></m>",
-         L"A", L"", R(0, 0, 0, 0)},
+        {"first attribute not value", "<m><loginURL id=\"1\" value=\"u\"/><clientName value=\"A\"/></m>", L"A", L"",
+         R(0, 0, 0, 0)},
         {"capital key", "<m><LoginURL value=\"u\"/></m>", L"", L"", R(0, 0, 0, 0)},
         {"capital Value", "<m><loginURL Value=\"u\"/></m>", L"", L"", R(0, 0, 0, 0)},
         {"no attribute", "<m><loginURL/><loginURL>u</loginURL></m>", L"", L"", R(0, 0, 0, 0)},
@@ -99,15 +104,15 @@ TEST(ClientConfig, DocumentCases) {
          "<m><loginURL value=\"a/client\" note=\"x\">text<child value=\"y\"/></loginURL></m>", L"", L"a/client",
          R(0, 0, 0, 0)},
         {"comments and declarations between settings",
-         "<!-- c --><m><!-- <clientName value=\"X\"/> --><?pi x?><clientName value=\"A\"/></m><!-- end -->",
-         L"A", L"", R(0, 0, 0, 0)},
+         "<!-- c --><m><!-- <clientName value=\"X\"/> --><?pi x?><clientName value=\"A\"/></m><!-- end -->", L"A", L"",
+         R(0, 0, 0, 0)},
         {"empty value", "<m><clientName value=\"A\"/><clientName value=\"\"/></m>", L"", L"", R(0, 0, 0, 0)},
         {"entities", "<m><loginURL value=\"a?x=1&amp;y=&quot;2&quot;&z\"/></m>", L"", L"a?x=1&y=\"2\"&z",
          R(0, 0, 0, 0)},
         {"not well formed: nothing at all is taken",
          "<m><clientName value=\"A\"/><loginWebRect value=\"1,2,3,4\"/><broken></m>", L"", L"", R(0, 0, 0, 0)},
-        {"single-quoted value fails the document", "<m><clientName value=\"A\"/><loginURL value='u'/></m>", L"",
-         L"", R(0, 0, 0, 0)},
+        {"single-quoted value fails the document", "<m><clientName value=\"A\"/><loginURL value='u'/></m>", L"", L"",
+         R(0, 0, 0, 0)},
         {"UTF-16 document", std::string("\xFF\xFE<\0m\0>\0<\0/\0m\0>\0", 16), L"", L"", R(0, 0, 0, 0)},
         {"empty", "", L"", L"", R(0, 0, 0, 0)},
         {"Chinese title", "<m><clientName value=\"\xE5\xBE\xAE\xE7\xAB\xAF\"/></m>", L"\u5FAE\u7AEF", L"",
@@ -167,6 +172,8 @@ TEST(ClientConfig, ShippedDocumentGivesTheShippedSettings) {
     // Hand-offs go only to the game's own host, the one the login page is on.
     EXPECT_TRUE(UiHostListed(UiUrlHost(cfg.loginURL), cfg.gameHosts)) << "gameHosts names the login page's host";
     EXPECT_FALSE(UiHostListed(L"evil.example", cfg.gameHosts));
+    // Nothing is ever offered for sending unless the build names a collector.
+    EXPECT_TRUE(cfg.crashReportURL.empty());
 }
 
 }  // namespace

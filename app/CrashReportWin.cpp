@@ -1,0 +1,213 @@
+#include "app/CrashReportWin.h"
+
+#include <dbghelp.h>
+#include <shlobj.h>
+#include <wininet.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/ClientConfig.h"
+#include "client/CrashReport.h"
+#include "skin/win/Scoped.h"
+
+#ifndef ORVANTA_VERSION_TEXT
+#define ORVANTA_VERSION_TEXT "0.0.0.0"
+#endif
+
+namespace {
+
+using DumpWriter = BOOL(WINAPI*)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE, PMINIDUMP_EXCEPTION_INFORMATION,
+                                 PMINIDUMP_USER_STREAM_INFORMATION, PMINIDUMP_CALLBACK_INFORMATION);
+
+// Everything the crash path needs, made before any crash.
+struct {
+    DumpWriter write = nullptr;
+    wchar_t parent[MAX_PATH] = {};  // %LOCALAPPDATA%\<clientName>
+    wchar_t folder[MAX_PATH] = {};  // ...\crashes
+    volatile LONG written = 0;
+} g_dumps;
+
+// Where the player's answer about a dump is kept, per user.
+constexpr wchar_t kAskedValue[] = L"CrashReportAsked";
+
+std::wstring SettingsKey(const std::wstring& clientName) {
+    return L"Software\\" + clientName;
+}
+
+std::wstring LastAsked(const std::wstring& clientName) {
+    ScopedRegKey key;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, SettingsKey(clientName).c_str(), 0, KEY_QUERY_VALUE, key.Put()) !=
+        ERROR_SUCCESS)
+        return std::wstring();
+    wchar_t text[MAX_PATH] = {};
+    DWORD bytes = sizeof(text) - sizeof(wchar_t);
+    DWORD type = 0;
+    if (::RegQueryValueExW(key.Get(), kAskedValue, nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes) !=
+            ERROR_SUCCESS ||
+        type != REG_SZ)
+        return std::wstring();
+    return text;
+}
+
+void RememberAsked(const std::wstring& clientName, const std::wstring& dump) {
+    ScopedRegKey key;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, SettingsKey(clientName).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                          key.Put(), nullptr) != ERROR_SUCCESS)
+        return;
+    ::RegSetValueExW(key.Get(), kAskedValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(dump.c_str()),
+                     static_cast<DWORD>((dump.size() + 1) * sizeof(wchar_t)));
+}
+
+std::vector<std::wstring> FilesIn(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+    return names;
+}
+
+bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
+    ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    LARGE_INTEGER size;
+    if (!file.IsValid() || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart > 64 * 1024 * 1024) return false;
+    bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    return bytes.empty() || (::ReadFile(file.Get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                             read == bytes.size());
+}
+
+std::string Utf8(const std::wstring& text) {
+    const int n =
+        ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+using ScopedInternet = ScopedResource<UiNullEmptyTraits<HINTERNET, &::InternetCloseHandle>>;
+
+// POSTs `body` to `url`; the answer's HTTP status, 0 when there was none.
+unsigned PostReport(const std::wstring& url, const std::wstring& agent, const std::string& body,
+                    const std::string& boundary) {
+    URL_COMPONENTSW parts = {};
+    parts.dwStructSize = sizeof(parts);
+    wchar_t host[256] = {}, path[2048] = {};
+    parts.lpszHostName = host;
+    parts.dwHostNameLength = ARRAYSIZE(host);
+    parts.lpszUrlPath = path;
+    parts.dwUrlPathLength = ARRAYSIZE(path);
+    if (!::InternetCrackUrlW(url.c_str(), 0, 0, &parts)) return 0;
+    ScopedInternet session(::InternetOpenW(agent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!session.IsValid()) return 0;
+    ScopedInternet connection(
+        ::InternetConnectW(session.Get(), host, parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection.IsValid()) return 0;
+    DWORD flags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_UI |
+                  INTERNET_FLAG_NO_AUTH;
+    if (parts.nScheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
+    ScopedInternet request(
+        ::HttpOpenRequestW(connection.Get(), L"POST", path[0] ? path : L"/", nullptr, nullptr, nullptr, flags, 0));
+    if (!request.IsValid()) return 0;
+    const std::wstring headers =
+        L"Content-Type: multipart/form-data; boundary=" + std::wstring(boundary.begin(), boundary.end()) + L"\r\n";
+    if (!::HttpSendRequestW(request.Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
+                            const_cast<char*>(body.data()), static_cast<DWORD>(body.size())))
+        return 0;
+    DWORD status = 0, size = sizeof(status);
+    if (!::HttpQueryInfoW(request.Get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+        return 0;
+    return status;
+}
+
+struct Upload {
+    std::wstring url;
+    std::wstring path;
+    std::wstring fileName;
+    std::wstring product;
+};
+
+// The upload's own thread: the player does not wait for the network. A dump the
+// collector did not take stays for the operator to fetch by other means.
+DWORD WINAPI SendReport(void* parameter) {
+    const std::unique_ptr<Upload> upload(static_cast<Upload*>(parameter));
+    std::string dump;
+    if (!ReadWholeFile(upload->path, dump)) return 0;
+    char boundary[64];
+    wsprintfA(boundary, "----OrvantaReport%08lX%08lX", ::GetTickCount(), ::GetCurrentProcessId());
+    const std::string body =
+        CrashReportBody(boundary, Utf8(upload->product), ORVANTA_VERSION_TEXT, Utf8(upload->fileName), dump);
+    const std::string version = ORVANTA_VERSION_TEXT;
+    const std::wstring agent = upload->product + L"/" + std::wstring(version.begin(), version.end());
+    if (CrashReportDelivered(PostReport(upload->url, agent, body, boundary))) ::DeleteFileW(upload->path.c_str());
+    return 0;
+}
+
+}  // namespace
+
+std::wstring CrashDumpFolder(const std::wstring& clientName) {
+    wchar_t local[MAX_PATH] = {};
+    if (clientName.empty() || FAILED(::SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, local)))
+        return std::wstring();
+    const std::wstring folder = std::wstring(local) + L"\\" + clientName + L"\\crashes";
+    return folder.size() + 40 < MAX_PATH ? folder : std::wstring();  // room for a dump's name
+}
+
+void PrepareCrashDumps(const std::wstring& clientName) {
+    const std::wstring folder = CrashDumpFolder(clientName);
+    if (folder.empty()) return;
+    wchar_t system[MAX_PATH] = {};
+    const UINT n = ::GetSystemDirectoryW(system, MAX_PATH);
+    if (n == 0 || n + 14 >= MAX_PATH) return;
+    const std::wstring dbghelp = std::wstring(system) + L"\\dbghelp.dll";
+    const HMODULE module = ::LoadLibraryW(dbghelp.c_str());
+    if (!module) return;
+    g_dumps.write =
+        reinterpret_cast<DumpWriter>(reinterpret_cast<void*>(::GetProcAddress(module, "MiniDumpWriteDump")));
+    lstrcpynW(g_dumps.folder, folder.c_str(), MAX_PATH);
+    lstrcpynW(g_dumps.parent, folder.substr(0, folder.find_last_of(L'\\')).c_str(), MAX_PATH);
+}
+
+void WriteCrashDump(EXCEPTION_POINTERS* exception) {
+    if (!g_dumps.write || ::InterlockedExchange(&g_dumps.written, 1) != 0) return;
+    ::CreateDirectoryW(g_dumps.parent, nullptr);
+    ::CreateDirectoryW(g_dumps.folder, nullptr);
+    SYSTEMTIME t;
+    ::GetLocalTime(&t);
+    wchar_t path[MAX_PATH + 64];
+    wsprintfW(path, L"%s\\crash-%04u%02u%02u-%02u%02u%02u-%lu.dmp", g_dumps.folder, t.wYear, t.wMonth, t.wDay, t.wHour,
+              t.wMinute, t.wSecond, ::GetCurrentProcessId());
+    const HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    MINIDUMP_EXCEPTION_INFORMATION info = {::GetCurrentThreadId(), exception, FALSE};
+    const BOOL ok = g_dumps.write(::GetCurrentProcess(), ::GetCurrentProcessId(), file, MiniDumpNormal,
+                                  exception ? &info : nullptr, nullptr, nullptr);
+    ::CloseHandle(file);
+    if (!ok) ::DeleteFileW(path);
+}
+
+void OfferCrashReport(const CMicroClientConfig& config) {
+    const std::wstring folder = CrashDumpFolder(config.clientName);
+    if (folder.empty()) return;
+    std::vector<std::wstring> names = FilesIn(folder);
+    for (const std::wstring& old : CrashDumpsBeyond(names, kCrashDumpsKept))
+        ::DeleteFileW((folder + L"\\" + old).c_str());
+    const std::wstring newest = NewestCrashDump(names);
+    if (!ShouldOfferCrashReport(config.crashReportURL, newest, LastAsked(config.clientName))) return;
+    // Asked once for each dump, whatever the answer: a no is not asked again.
+    RememberAsked(config.clientName, newest);
+    const int answer =
+        ::MessageBoxW(nullptr, L"上次运行时程序意外退出了。\n是否把错误报告发送给我们？报告只用于查找和修复问题。",
+                      config.clientName.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND);
+    if (answer != IDYES) return;
+    auto* upload = new Upload{config.crashReportURL, folder + L"\\" + newest, newest, config.clientName};
+    const HANDLE thread = ::CreateThread(nullptr, 0, SendReport, upload, 0, nullptr);
+    if (thread) ::CloseHandle(thread);
+    else delete upload;
+}
