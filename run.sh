@@ -40,7 +40,7 @@ if [ "$shown" -ne 1 ]; then
   echo "the login window did not appear" >&2
   exit 1
 fi
-sleep 1  # let it paint
+sleep 3  # let it paint (and the login page report back)
 shot="$BUILD/screenshot-login.png"
 import -window root "png24:$shot"
 echo "$shot"

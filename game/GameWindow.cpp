@@ -31,6 +31,7 @@ void CMircroClientPlayFrame::InitWindow() {
         m_browser->SetHomePage(m_startURL.c_str());
         if (!m_browser->IsVisible()) m_browser->SetVisible(true);
         m_browser->SetWebBrowserEventHandler(this);
+        m_cover.Attach(m_hWnd, m_browser);
     }
     m_maxButton = m_PaintManager.FindControl(L"maxbtn");
     m_restoreButton = m_PaintManager.FindControl(L"restorebtn");
@@ -77,7 +78,8 @@ void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {
         ConfirmExit();
         break;
     case GameClick::Reload:
-        if (m_browser) m_browser->Refresh();
+        // Over a page that failed, reloading is trying the failed address again.
+        if (m_browser && !(m_cover.Showing() && m_cover.Retry())) m_browser->Refresh();
         break;
     case GameClick::OpenPage:
         ::ShellExecuteW(nullptr, L"open", action.page, nullptr, nullptr, SW_SHOWNORMAL);
@@ -122,6 +124,11 @@ LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
         // before it was dispatched (MessageHandler) and does not come here.
         if (IsFullScreenKey(wParam, lParam)) ToggleFullScreen(m_hWnd);
         break;
+    case WM_SIZE: {
+        const LRESULT result = StageWindow::HandleMessage(uMsg, wParam, lParam);
+        m_cover.Place();
+        return result;
+    }
     case WM_SETTINGS_POPUP_GONE:
         if (reinterpret_cast<ColorSkinWindow*>(lParam) == m_settingsPopup) m_settingsPopup = nullptr;
         return 0;
@@ -181,7 +188,18 @@ private:
 
 }  // namespace
 
-void CMircroClientPlayFrame::NavigateComplete2(IDispatch*, VARIANT*, const CDuiString&) {
+void CMircroClientPlayFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
+                                             VARIANT_BOOL*) {
+    m_cover.BeforeNavigate(pDisp);
+}
+
+void CMircroClientPlayFrame::NavigateError(IDispatch* pDisp, VARIANT* url, VARIANT*, VARIANT* statusCode,
+                                           VARIANT_BOOL* cancel) {
+    m_cover.NavigateError(pDisp, url, statusCode, cancel);
+}
+
+void CMircroClientPlayFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*, const CDuiString&) {
+    m_cover.NavigateComplete(pDisp);
     // Frames complete too; the title always comes from the top document.
     if (!m_browser) return;
     IWebBrowser2* browser = m_browser->GetWebBrowser2();

@@ -4,6 +4,7 @@
 // hand-off; it never closes on its own, leaving always goes through ConfirmExit.
 #pragma once
 
+#include "client/PageFailureCover.h"
 #include "game/TrayIcon.h"
 #include "skin/win/WebBrowser.h"
 #include "client/StageWindows.h"
@@ -27,7 +28,13 @@ public:
     void OnClick(TNotifyUI& msg) override;
     CDuiString GetSkinFile() override { return L"playGameWindow.xml"; }
 
+    void BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARIANT* flags, VARIANT* targetFrameName, VARIANT* postData,
+                         VARIANT* headers, VARIANT_BOOL* cancel) override;
     void NavigateComplete2(IDispatch* pDisp, VARIANT* url, const CDuiString& controlName) override;
+    // A game page that cannot be reached is covered by the client's own page.
+    void NavigateError(IDispatch* pDisp, VARIANT* url, VARIANT* frame, VARIANT* statusCode,
+                       VARIANT_BOOL* cancel) override;
+    const PageFailureCover& GetPageFailureCover() const { return m_cover; }
     // The page's title as the page changes it, shown cleaned.
     void TitleChange(const CDuiString& title) override;
 
@@ -48,4 +55,5 @@ private:
     CControlUI* m_restoreButton = nullptr;
     CDuiString m_startURL;
     ColorSkinWindow* m_settingsPopup = nullptr;  // not owned: it deletes itself with its window
+    PageFailureCover m_cover;
 };

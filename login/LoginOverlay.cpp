@@ -35,6 +35,7 @@ void CMircroClientWebFrame::InitWindow() {
     browser->SetHomePage(g_MicroClientConfig.loginURL.c_str());
     browser->SetWebBrowserEventHandler(this);
     if (!browser->IsVisible()) browser->SetVisible(true);
+    m_cover.Attach(m_hWnd, browser);
 }
 
 BOOL CMircroClientWebFrame::PlaceOverlay(int left, int top, int right, int bottom, bool show) {
@@ -53,10 +54,24 @@ LRESULT CMircroClientWebFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lP
         ::PostMessageW(m_login->GetHWND(), WM_CLOSE, 0, 0);
         return 0;
     }
+    if (uMsg == WM_SIZE) {
+        const LRESULT result = StageWindow::HandleMessage(uMsg, wParam, lParam);
+        m_cover.Place();
+        return result;
+    }
     return StageWindow::HandleMessage(uMsg, wParam, lParam);
 }
 
-void CMircroClientWebFrame::BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
+void CMircroClientWebFrame::NavigateError(IDispatch* pDisp, VARIANT* url, VARIANT*, VARIANT* statusCode,
+                                          VARIANT_BOOL* cancel) {
+    m_cover.NavigateError(pDisp, url, statusCode, cancel);
+}
+
+void CMircroClientWebFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*, const CDuiString&) {
+    m_cover.NavigateComplete(pDisp);
+}
+
+void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
                                             VARIANT_BOOL* cancel) {
     std::wstring target;
     if (url) {
@@ -65,7 +80,10 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, 
     }
     const CMicroClientConfig& cfg = g_MicroClientConfig;
     const LoginNavigation what = LoginNavigationFor(target, cfg.playGamekeyWord, cfg.gameHosts);
-    if (what == LoginNavigation::Continue) return;
+    if (what == LoginNavigation::Continue) {
+        m_cover.BeforeNavigate(pDisp);
+        return;
+    }
     if (cancel) *cancel = VARIANT_TRUE;
     // Not an address of the game: a page must not pick what the game window shows.
     if (what != LoginNavigation::HandOff) return;

@@ -3,6 +3,7 @@
 // navigates to an address with the configured keyword.
 #pragma once
 
+#include "client/PageFailureCover.h"
 #include "login/LoginDecisions.h"
 #include "skin/win/WebBrowser.h"
 #include "client/StageWindows.h"
@@ -28,7 +29,12 @@ public:
     void BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARIANT* flags, VARIANT* targetFrameName, VARIANT* postData,
                          VARIANT* headers, VARIANT_BOOL* cancel) override;
 
+    // A login page that cannot be reached is covered by the client's own page.
+    void NavigateError(IDispatch* pDisp, VARIANT* url, VARIANT* frame, VARIANT* statusCode,
+                       VARIANT_BOOL* cancel) override;
+    void NavigateComplete2(IDispatch* pDisp, VARIANT* url, const CDuiString& controlName) override;
     CMircroClientPlayFrame* GetGameWindow() const { return m_game; }
+    const PageFailureCover& GetPageFailureCover() const { return m_cover; }
 
 protected:
     LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
@@ -38,4 +44,5 @@ private:
     CMircroClientPlayFrame* m_game = nullptr;
     HWND m_gameWindow = nullptr;
     OverlayPlacement m_placement;
+    PageFailureCover m_cover;
 };

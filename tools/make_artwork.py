@@ -6,7 +6,7 @@ Run from anywhere:
     python3 tools/make_artwork.py            # writes into this repository
     python3 tools/make_artwork.py --root DIR # writes into DIR/resources/...
 
-Outputs: resources/skin/*.png, resources/skin/bg.bmp, the four layout files
+Outputs: resources/skin/*.png, resources/skin/bg.bmp, the layout files
 resources/skin/*.xml and the application icon resources/icon/orvanta.ico.
 
 Needs Debian's python3-pil and python3-numpy, the WenQuanYi Micro Hei font
@@ -986,6 +986,79 @@ def write_ico(path, rgba):
 
 
 # ---------------------------------------------------------------------------
+# The "cannot reach the game" page, shown over a page that failed
+# ---------------------------------------------------------------------------
+
+NET_ERROR_PANEL = (380, 200)
+RETRY_FACE = (96, 30)
+
+
+def net_error_bg():
+    """64 x 64 deep-blue ground of the page, stretched over the browser's area."""
+    w = h = 64
+    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
+    r = np.sqrt(((xx - 32) / 40.0) ** 2 + ((yy - 24) / 44.0) ** 2)
+    cv = canvas(w, h)
+    paint(cv, gradient([(0.0, "#1b2d52"), (0.6, "#0e1a34"), (1.0, "#070d1c")], r), np.ones((h, w), np.float32))
+    return cv
+
+
+def net_error_panel():
+    """The panel the game's name, the reason and Retry sit on, with a warning sign."""
+    w, h = NET_ERROR_PANEL
+    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
+    outer = rrect(w, h, (0, 0, w, h), 10)
+    inner = rrect(w, h, (2, 2, w - 2, h - 2), 8)
+    cv = canvas(w, h)
+    rcol, _ = metal_ring(w, h, outer, inner, bevel_r=0.9, base=0.6, strength=0.4)
+    paint(cv, rcol, clamp01(outer - inner))
+    paint(cv, gradient([(0, "#20355f"), (1, "#0c1730")], yy / (h - 1)), inner)
+    add_light(cv, hexrgb("#ffffff"), inner * clamp01(1.0 - yy / 48.0) * 0.08)
+    # the warning sign: a gold-rimmed disc with an exclamation mark, top centre
+    cx, cy, rad = w / 2.0, 36.0, 20.0
+    disc = ellipse(w, h, cx, cy, rad, rad)
+    core = ellipse(w, h, cx, cy, rad - 2.5, rad - 2.5)
+    dcol, _ = metal_ring(w, h, disc, core, bevel_r=0.8, base=0.7, strength=0.45)
+    paint(cv, dcol, clamp01(disc - core))
+    paint(cv, gradient([(0, "#e0a040"), (1, "#a05a10")], clamp01((yy - cy + rad) / (2 * rad))), core)
+    bar = rrect(w, h, (cx - 2.5, cy - 12, cx + 2.5, cy + 4), 2.5)
+    dot = ellipse(w, h, cx, cy + 10, 2.8, 2.8)
+    paint(cv, hexrgb("#fffbf0"), clamp01(bar + dot))
+    return cv
+
+
+def retry_face(state):
+    """One 96 x 30 face of the Retry button ("重试")."""
+    w, h = RETRY_FACE
+    yy = np.mgrid[0:h, 0:w][0].astype(np.float32)
+    t = yy / (h - 1)
+    outer = rrect(w, h, (0, 0, w, h), 6)
+    inner = rrect(w, h, (1.5, 1.5, w - 1.5, h - 1.5), 5)
+    cv = canvas(w, h)
+    off = 1 if state == "pushed" else 0
+    tm = centered_text_mask(w, h, "重试", font(CJK_FONT, 16), dx=off, dy=off)
+    if state == "normal":
+        rcol, _ = metal_ring(w, h, outer, inner, bevel_r=0.7, base=0.62, strength=0.35)
+        fill = gradient([(0, "#3a6ab8"), (1, "#173a78")], t)
+        text_col = hexrgb("#fff4d6")
+    elif state == "hot":
+        rcol, _ = metal_ring(w, h, outer, inner, bevel_r=0.7, base=0.8, strength=0.35)
+        fill = gradient([(0, "#5a8ad6"), (1, "#22509a")], t)
+        text_col = hexrgb("#ffffff")
+    else:
+        rcol, _ = metal_ring(w, h, outer, inner, bevel_r=0.7, base=0.45, strength=-0.2)
+        fill = gradient([(0, "#0c1d40"), (1, "#1c3a70")], t)
+        text_col = hexrgb("#e6cf90")
+    paint(cv, rcol, clamp01(outer - inner))
+    paint(cv, fill, inner)
+    if state == "hot":
+        add_light(cv, hexrgb("#ffffff"), inner * (yy < 12) * 0.14)
+    paint(cv, hexrgb("#000000"), shift(tm, 0, 1) * 0.7)
+    paint(cv, text_col, tm)
+    return cv
+
+
+# ---------------------------------------------------------------------------
 # Layout files
 # ---------------------------------------------------------------------------
 
@@ -1121,6 +1194,44 @@ def set_wnd_xml():
     ]
 
 
+def net_error_xml():
+    """The page shown over a browser whose page failed: the game's name, a reason, Retry."""
+    t = "\t"
+    pw, ph = NET_ERROR_PANEL
+    bw, bh = RETRY_FACE
+    q = "&apos;"
+    def face(a, b):
+        return f"file={q}retry.png{q} source={q}{a},0,{b},{bh}{q}"
+    return [
+        XML_DECL,
+        '<Window size="482,365">',
+        t + '<Font name="微软雅黑" size="18" bold="true" />',
+        t + '<Font name="微软雅黑" size="13" bold="false" />',
+        t + f'<VerticalLayout bkimage="file={q}netErrorBg.png{q}">',
+        t * 2 + '<VerticalLayout />',
+        t * 2 + f'<HorizontalLayout height="{ph}">',
+        t * 3 + '<HorizontalLayout />',
+        t * 3 + f'<VerticalLayout width="{pw}" bkimage="file={q}netErrorPanel.png{q}">',
+        t * 4 + '<VerticalLayout height="62" />',
+        t * 4 + '<Label name="netErrorTitle" height="30" font="0" align="center" textcolor="#FFF8E2A0" />',
+        t * 4 + '<Label name="netErrorReason" height="26" font="1" align="center" textcolor="#FFD8E2F4" />',
+        t * 4 + '<VerticalLayout height="18" />',
+        t * 4 + f'<HorizontalLayout height="{bh}">',
+        t * 5 + '<HorizontalLayout />',
+        t * 5 + (f'<Button name="retrybtn" width="{bw}" height="{bh}" normalimage="{face(0, bw)}" '
+                 f'hotimage="{face(bw, 2 * bw)}" pushedimage="{face(2 * bw, 3 * bw)}" />'),
+        t * 5 + '<HorizontalLayout />',
+        t * 4 + '</HorizontalLayout>',
+        t * 4 + '<VerticalLayout />',
+        t * 3 + '</VerticalLayout>',
+        t * 3 + '<HorizontalLayout />',
+        t * 2 + '</HorizontalLayout>',
+        t * 2 + '<VerticalLayout />',
+        t + '</VerticalLayout>',
+        '</Window>',
+    ]
+
+
 def write_layout(path, lines, bom, ascii_only=False):
     text = "\r\n".join(lines) + "\r\n"
     data = text.encode("ascii" if ascii_only else "utf-8")
@@ -1149,6 +1260,7 @@ def main():
     write_layout(p("loginWebWnd.xml"), login_web_xml(), bom=False, ascii_only=True)
     write_layout(p("playGameWindow.xml"), play_game_xml(), bom=True)
     write_layout(p("setWnd.xml"), set_wnd_xml(), bom=False)
+    write_layout(p("netError.xml"), net_error_xml(), bom=False)
 
     save_png(p("loginBg.png"), make_login_bg())
     for state, suffix in zip(STATES, "nhp"):
@@ -1163,6 +1275,10 @@ def main():
     make_popup_bmp(p("bg.bmp"))
     for pic, text in (("quanping", "全屏F8"), ("kaijiqidong", "开机启动"), ("qinglihuancun", "清理缓存")):
         save_png(p(pic + ".png"), strip([caption_face(text, 58, s, "light") for s in STATES]))
+
+    save_png(p("netErrorBg.png"), net_error_bg())
+    save_png(p("netErrorPanel.png"), net_error_panel())
+    save_png(p("retry.png"), strip([retry_face(s) for s in STATES]))
 
     write_ico(os.path.join(icon_dir, "orvanta.ico"), to_rgba8(emblem(48)))
 

@@ -19,7 +19,7 @@ using namespace e2e;
 namespace {
 
 const wchar_t kQuestion[] = L"\u6B63\u5728\u6E38\u620F\u662F\u5426\u9000\u51FA\uFF1F";  // 正在游戏是否退出？
-const wchar_t kCaption[] = L"\u63D0\u793A";                                              // 提示
+const wchar_t kCaption[] = L"\u63D0\u793A";                                             // 提示
 const wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 std::string HandOffConfig() {
@@ -42,14 +42,20 @@ RECT WindowButtonRect(int w, int i) {
 // Every icon the shell shows (Wine's stand-alone tray holds one child per icon).
 std::vector<HWND> TrayIcons() {
     std::vector<HWND> icons;
-    EnumWindows([](HWND top, LPARAM p) CALLBACK -> BOOL {
-        if (WindowClass(top) != L"__winex11_standalone_tray") return TRUE;
-        EnumChildWindows(top, [](HWND child, LPARAM p2) CALLBACK -> BOOL {
-            if (WindowClass(child) == L"__winex11_tray_icon") reinterpret_cast<std::vector<HWND>*>(p2)->push_back(child);
+    EnumWindows(
+        [](HWND top, LPARAM p) CALLBACK -> BOOL {
+            if (WindowClass(top) != L"__winex11_standalone_tray") return TRUE;
+            EnumChildWindows(
+                top,
+                [](HWND child, LPARAM p2) CALLBACK -> BOOL {
+                    if (WindowClass(child) == L"__winex11_tray_icon")
+                        reinterpret_cast<std::vector<HWND>*>(p2)->push_back(child);
+                    return TRUE;
+                },
+                p);
             return TRUE;
-        }, p);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&icons));
+        },
+        reinterpret_cast<LPARAM>(&icons));
     return icons;
 }
 
@@ -257,7 +263,8 @@ protected:
             RECT rc = popup ? Rect(popup) : RECT{};
             return popup && rc.left == wr.left + set.right && rc.top == wr.top + set.bottom &&
                    rc.right - rc.left == 58 && rc.bottom - rc.top == 54;
-        })) << "no popup 58 x 54 at the anchor " << wr.left + set.right << "," << wr.top + set.bottom;
+        })) << "no popup 58 x 54 at the anchor "
+            << wr.left + set.right << "," << wr.top + set.bottom;
         return popup;
     }
 
@@ -486,7 +493,8 @@ TEST_F(GameStage, EveryWayOutAsksAndOnlyYesLeaves) {
     const Way ways[] = {
         {"closebtn", [](HWND g) { ClickCentre(g, WindowButtonRect(ClientWidth(g), kClose)); }},
         {"WM_CLOSE", [](HWND g) { PostMessageW(g, WM_CLOSE, 0, 0); }},
-        {"Alt+F4", [](HWND g) {
+        {"Alt+F4",
+         [](HWND g) {
              // As the keyboard sends it: F4 with the Alt key down (context bit 29).
              PostMessageW(g, WM_SYSKEYDOWN, VK_F4, 0x203E0001);
              PostMessageW(g, WM_SYSKEYUP, VK_F4, 0xE03E0001);
@@ -514,10 +522,13 @@ TEST_F(GameStage, EveryWayOutAsksAndOnlyYesLeaves) {
         HWND game;
         DWORD_PTR answer;
     } sent{game_, 0};
-    HANDLE sender = CreateThread(nullptr, 0, [](void* p) WINAPI -> DWORD {
-        auto* s = static_cast<Sent*>(p);
-        return SendMessageTimeoutW(s->game, WM_CLOSE, 0, 0, SMTO_NORMAL, 20000, &s->answer) ? 0 : 1;
-    }, &sent, 0, nullptr);
+    HANDLE sender = CreateThread(
+        nullptr, 0,
+        [](void* p) WINAPI -> DWORD {
+            auto* s = static_cast<Sent*>(p);
+            return SendMessageTimeoutW(s->game, WM_CLOSE, 0, 0, SMTO_NORMAL, 20000, &s->answer) ? 0 : 1;
+        },
+        &sent, 0, nullptr);
     ASSERT_NE(sender, nullptr);
     HWND asked = WaitQuestion();
     ASSERT_NE(asked, nullptr);
@@ -569,7 +580,8 @@ TEST_F(GameStage, F8SwitchesBetweenTheScreenAndTheWorkArea) {
             const RECT now = Rect(game_);
             return (static_cast<DWORD>(GetWindowLongW(game_, GWL_STYLE)) & ~systemBits) == s.style &&
                    IsWindowVisible(game_) && EqualRect(&now, &s.rect);
-        })) << "style " << std::hex << GetWindowLongW(game_, GWL_STYLE);
+        })) << "style "
+            << std::hex << GetWindowLongW(game_, GWL_STYLE);
         EXPECT_TRUE(IsWindowVisible(game_));
         RECT rc = Rect(game_);
         EXPECT_TRUE(EqualRect(&rc, &s.rect)) << rc.left << "," << rc.top << "," << rc.right << "," << rc.bottom;
@@ -650,8 +662,8 @@ TEST_F(GameStage, ASecondStartBringsTheOpenQuestionForward) {
     HWND question = WaitQuestion();
     ASSERT_NE(question, nullptr);
     // The player turns to another program.
-    HWND other = CreateWindowExW(0, L"STATIC", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
-                                 nullptr, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExW(0, L"STATIC", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
     ASSERT_NE(other, nullptr);
     BringToFront(other);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }));
@@ -831,7 +843,8 @@ bool SeedCacheEntry(const std::wstring& url) {
     WriteFile(f, "<html></html>", 13, &written, nullptr);
     CloseHandle(f);
     FILETIME never = {0, 0};
-    return CommitUrlCacheEntryW(url.c_str(), file, never, never, NORMAL_CACHE_ENTRY, nullptr, 0, nullptr, nullptr) != FALSE;
+    return CommitUrlCacheEntryW(url.c_str(), file, never, never, NORMAL_CACHE_ENTRY, nullptr, 0, nullptr, nullptr) !=
+           FALSE;
 }
 
 bool InCache(const std::wstring& url) {
@@ -915,6 +928,40 @@ TEST_F(GameStage, LinkButtonsOpenTheirPagesInTheDefaultBrowser) {
     EXPECT_TRUE(WaitUntil([&] { return ReadFileBytes(record) == expected; }, 8000))
         << "recorded: " << ReadFileBytes(record);
     EXPECT_TRUE(p_->Running());
+    ASSERT_NO_FATAL_FAILURE(Leave());
+}
+
+// A game page that cannot be reached is covered by the client's own page over the
+// page's area; the toolbar's reload asks for the failed page again, and once it comes
+// the cover goes.
+TEST_F(GameStage, AnUnreachableGamePageIsCoveredAndReloadTriesItAgain) {
+    LoopbackListener server;
+    ASSERT_TRUE(server.Started());
+    server.SetStatus(404);
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/client?client=1";
+    ASSERT_NO_FATAL_FAILURE(
+        StartGame(VariantWithConfig(L"game-404", ShippedConfigWith("<loginURL value=\"" + url + "\" />"))));
+    ASSERT_TRUE(WaitUntil([&] { return PageFailureCoverShown(game_); }, ScaledTimeout(15000))) << "no cover";
+    // The page's area: the window under the 32-pixel title strip, inside the 2-pixel border.
+    RECT cover = {};
+    GetWindowRect(PageFailureCoverOf(game_), &cover);
+    MapWindowPoints(nullptr, game_, reinterpret_cast<POINT*>(&cover), 2);
+    RECT client = {};
+    GetClientRect(game_, &client);
+    const RECT area = {2, 32, client.right - 2, client.bottom - 2};
+    EXPECT_TRUE(EqualRect(&cover, &area))
+        << cover.left << "," << cover.top << "," << cover.right << "," << cover.bottom;
+    EXPECT_FALSE(BrowserWindowShown(game_)) << "the engine's page still shows";
+
+    server.SetStatus(200);
+    const size_t asked = server.Requests().size();
+    ClickCentre(game_, LinkButtonRect(ClientWidth(game_), kReenter));
+    ASSERT_TRUE(WaitUntil([&] { return server.Requests().size() > asked; }, ScaledTimeout(10000)))
+        << "reload asked for nothing";
+    EXPECT_EQ(server.Requests().back(), "GET /client?client=1 HTTP/1.1");
+    EXPECT_TRUE(
+        WaitUntil([&] { return !PageFailureCoverShown(game_) && BrowserWindowShown(game_); }, ScaledTimeout(10000)))
+        << "the cover stayed over a page that loaded";
     ASSERT_NO_FATAL_FAILURE(Leave());
 }
 

@@ -51,26 +51,36 @@ std::vector<Captured> CaptureResources(const std::wstring& exe) {
     } ctx{mod, &out, {}, {}};
     // CALLBACK on every lambda handed to the system: the 32-bit driver (run in the
     // emulated 32-bit guest) needs stdcall, which the 64-bit build ignores.
-    EnumResourceTypesW(mod, [](HMODULE m, LPWSTR type, LONG_PTR p) CALLBACK -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(p);
-        c->type = ResName(type);
-        EnumResourceNamesW(m, type, [](HMODULE m2, LPCWSTR t, LPWSTR name, LONG_PTR p2) CALLBACK -> BOOL {
-            auto* c2 = reinterpret_cast<Ctx*>(p2);
-            c2->name = ResName(name);
-            EnumResourceLanguagesW(m2, t, name, [](HMODULE m3, LPCWSTR t3, LPCWSTR n3, WORD lang, LONG_PTR p3) CALLBACK -> BOOL {
-                auto* c3 = reinterpret_cast<Ctx*>(p3);
-                HRSRC r = FindResourceExW(m3, t3, n3, lang);
-                if (!r) return TRUE;
-                HGLOBAL g = LoadResource(m3, r);
-                const char* data = static_cast<const char*>(LockResource(g));
-                DWORD size = SizeofResource(m3, r);
-                c3->out->push_back({{c3->type, c3->name, lang}, std::string(data ? data : "", data ? size : 0)});
-                return TRUE;
-            }, p2);
+    EnumResourceTypesW(
+        mod,
+        [](HMODULE m, LPWSTR type, LONG_PTR p) CALLBACK -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(p);
+            c->type = ResName(type);
+            EnumResourceNamesW(
+                m, type,
+                [](HMODULE m2, LPCWSTR t, LPWSTR name, LONG_PTR p2) CALLBACK -> BOOL {
+                    auto* c2 = reinterpret_cast<Ctx*>(p2);
+                    c2->name = ResName(name);
+                    EnumResourceLanguagesW(
+                        m2, t, name,
+                        [](HMODULE m3, LPCWSTR t3, LPCWSTR n3, WORD lang, LONG_PTR p3) CALLBACK -> BOOL {
+                            auto* c3 = reinterpret_cast<Ctx*>(p3);
+                            HRSRC r = FindResourceExW(m3, t3, n3, lang);
+                            if (!r) return TRUE;
+                            HGLOBAL g = LoadResource(m3, r);
+                            const char* data = static_cast<const char*>(LockResource(g));
+                            DWORD size = SizeofResource(m3, r);
+                            c3->out->push_back(
+                                {{c3->type, c3->name, lang}, std::string(data ? data : "", data ? size : 0)});
+                            return TRUE;
+                        },
+                        p2);
+                    return TRUE;
+                },
+                p);
             return TRUE;
-        }, p);
-        return TRUE;
-    }, reinterpret_cast<LONG_PTR>(&ctx));
+        },
+        reinterpret_cast<LONG_PTR>(&ctx));
     FreeLibrary(mod);
     return out;
 }
@@ -170,17 +180,19 @@ std::vector<HWND> FindWindows(DWORD pid, const wchar_t* cls, const wchar_t* titl
         bool visibleOnly;
         std::vector<HWND> found;
     } ctx{pid, cls, title, visibleOnly, {}};
-    EnumWindows([](HWND hwnd, LPARAM p) CALLBACK -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(p);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        if (owner != c->pid) return TRUE;
-        if (c->visibleOnly && !IsWindowVisible(hwnd)) return TRUE;
-        if (c->cls && WindowClass(hwnd) != c->cls) return TRUE;
-        if (c->title && WindowText(hwnd) != c->title) return TRUE;
-        c->found.push_back(hwnd);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&ctx));
+    EnumWindows(
+        [](HWND hwnd, LPARAM p) CALLBACK -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(p);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(hwnd, &owner);
+            if (owner != c->pid) return TRUE;
+            if (c->visibleOnly && !IsWindowVisible(hwnd)) return TRUE;
+            if (c->cls && WindowClass(hwnd) != c->cls) return TRUE;
+            if (c->title && WindowText(hwnd) != c->title) return TRUE;
+            c->found.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&ctx));
     return ctx.found;
 }
 
@@ -204,11 +216,13 @@ bool WaitUntil(const std::function<bool()>& pred, DWORD timeoutMs) {
 
 HWND WaitForWindow(DWORD pid, const wchar_t* cls, const wchar_t* title, DWORD timeoutMs) {
     HWND found = nullptr;
-    WaitUntil([&] {
-        std::vector<HWND> w = FindWindows(pid, cls, title);
-        found = w.empty() ? nullptr : w.front();
-        return found != nullptr;
-    }, timeoutMs);
+    WaitUntil(
+        [&] {
+            std::vector<HWND> w = FindWindows(pid, cls, title);
+            found = w.empty() ? nullptr : w.front();
+            return found != nullptr;
+        },
+        timeoutMs);
     return found;
 }
 
@@ -224,16 +238,38 @@ HWND FindStageWindow(DWORD pid, const wchar_t* title, bool game) {
 
 }  // namespace
 
-HWND FindGameWindow(DWORD pid, const wchar_t* title) { return FindStageWindow(pid, title, true); }
-HWND FindLoginWindow(DWORD pid, const wchar_t* title) { return FindStageWindow(pid, title, false); }
+HWND FindGameWindow(DWORD pid, const wchar_t* title) {
+    return FindStageWindow(pid, title, true);
+}
+HWND FindLoginWindow(DWORD pid, const wchar_t* title) {
+    return FindStageWindow(pid, title, false);
+}
 
 HWND WaitForGameWindow(DWORD pid, const wchar_t* title, DWORD timeoutMs) {
     HWND found = nullptr;
-    WaitUntil([&] {
-        found = FindGameWindow(pid, title);
-        return found && IsWindowVisible(found);
-    }, timeoutMs);
+    WaitUntil(
+        [&] {
+            found = FindGameWindow(pid, title);
+            return found && IsWindowVisible(found);
+        },
+        timeoutMs);
     return found && IsWindowVisible(found) ? found : nullptr;
+}
+
+HWND PageFailureCoverOf(HWND host) {
+    return FindWindowExW(host, nullptr, L"VexaPageFailure", nullptr);
+}
+
+bool PageFailureCoverShown(HWND host) {
+    HWND cover = PageFailureCoverOf(host);
+    return cover && IsWindowVisible(cover);
+}
+
+bool BrowserWindowShown(HWND host) {
+    for (HWND c = GetWindow(host, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (WindowClass(c) != L"VexaPageFailure" && IsWindowVisible(c)) return true;
+    }
+    return false;
 }
 
 HWND InnermostChild(HWND w) {
@@ -316,12 +352,15 @@ std::vector<uint32_t> ScreenPixels(const RECT& rc) {
 
 int MessageBoxIconKind(HWND dlg) {
     HWND icon = nullptr;
-    EnumChildWindows(dlg, [](HWND child, LPARAM p) CALLBACK -> BOOL {
-        if (WindowClass(child) != L"Static") return TRUE;
-        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
-        *reinterpret_cast<HWND*>(p) = child;
-        return FALSE;
-    }, reinterpret_cast<LPARAM>(&icon));
+    EnumChildWindows(
+        dlg,
+        [](HWND child, LPARAM p) CALLBACK -> BOOL {
+            if (WindowClass(child) != L"Static") return TRUE;
+            if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
+            *reinterpret_cast<HWND*>(p) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&icon));
     if (!icon || !IsWindowVisible(icon)) return 0;
     RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Sleep(100);
@@ -403,8 +442,7 @@ std::wstring CopyClient(const std::wstring& variant) {
     return exe;
 }
 
-bool ReplaceResource(const std::wstring& exe, const wchar_t* type, WORD id, WORD language,
-                     const std::string& bytes) {
+bool ReplaceResource(const std::wstring& exe, const wchar_t* type, WORD id, WORD language, const std::string& bytes) {
     HANDLE h = BeginUpdateResourceW(exe.c_str(), FALSE);
     if (!h) return false;
     BOOL ok = UpdateResourceW(h, type, MAKEINTRESOURCEW(id), language, const_cast<char*>(bytes.data()),
@@ -440,8 +478,8 @@ std::vector<ResourceId> ListResources(const std::wstring& exe) {
 
 std::string ReadFileBytes(const std::wstring& path) {
     std::string out;
-    HANDLE f = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
+    HANDLE f =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return out;
     char buf[65536];
     DWORD n = 0;

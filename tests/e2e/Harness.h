@@ -46,8 +46,7 @@ private:
 };
 
 // Top-level windows of a process with the given class (and title, unless null).
-std::vector<HWND> FindWindows(DWORD pid, const wchar_t* cls, const wchar_t* title = nullptr,
-                              bool visibleOnly = true);
+std::vector<HWND> FindWindows(DWORD pid, const wchar_t* cls, const wchar_t* title = nullptr, bool visibleOnly = true);
 // A time limit times ORVANTA_E2E_TIME_SCALE (a whole number, default 1): the
 // emulated 32-bit guest runs the same tests several times slower. Every wait below
 // and ClientProcess::WaitExit take their limits through it.
@@ -59,6 +58,12 @@ HWND WaitForWindow(DWORD pid, const wchar_t* cls, const wchar_t* title, DWORD ti
 // has none. Hidden ones count too.
 HWND FindGameWindow(DWORD pid, const wchar_t* title);
 HWND FindLoginWindow(DWORD pid, const wchar_t* title);
+// The client's own page over a browser whose page failed (a child of the login
+// overlay or the game window), or null while none was made.
+HWND PageFailureCoverOf(HWND host);
+bool PageFailureCoverShown(HWND host);
+// Whether the browser's own window in `host` shows (any shown child but the cover).
+bool BrowserWindowShown(HWND host);
 // Polls until the game window is there and shown; null on time-out.
 HWND WaitForGameWindow(DWORD pid, const wchar_t* title, DWORD timeoutMs = 20000);
 // The innermost window inside `w` (the page of a browser the window hosts), or null.
@@ -101,8 +106,7 @@ struct ResourceId {
 };
 // Copies the client to <scratch>\<variant>\Orvanta.exe and returns that path.
 std::wstring CopyClient(const std::wstring& variant);
-bool ReplaceResource(const std::wstring& exe, const wchar_t* type, WORD id, WORD language,
-                     const std::string& bytes);
+bool ReplaceResource(const std::wstring& exe, const wchar_t* type, WORD id, WORD language, const std::string& bytes);
 // Removes one resource, keeping all the others.
 bool RemoveResource(const std::wstring& exe, const wchar_t* type, WORD id);
 std::vector<ResourceId> ListResources(const std::wstring& exe);

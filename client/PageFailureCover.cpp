@@ -1,0 +1,149 @@
+#include "client/PageFailureCover.h"
+
+#include "client/ClientConfig.h"
+#include "client/PageFailure.h"
+#include "client/StageWindows.h"
+#include "skin/win/ComPtr.h"
+#include "skin/win/WebBrowser.h"
+
+// The cover itself: a child window of the host, over the browser's area, drawn by
+// the kit from its own layout.
+class CPageFailurePage : public StageWindow {
+public:
+    explicit CPageFailurePage(PageFailureCover* cover) : m_cover(cover) {}
+    LPCWSTR GetWindowClassName() const override { return L"VexaPageFailure"; }
+    CDuiString GetSkinFile() override { return L"netError.xml"; }
+    void OnClick(TNotifyUI& msg) override {
+        if (msg.pSender && msg.pSender->GetName() == L"retrybtn" && m_cover) m_cover->Retry();
+    }
+    void Say(const std::wstring& title, const std::wstring& reason) {
+        if (CControlUI* c = m_PaintManager.FindControl(L"netErrorTitle")) c->SetText(title.c_str());
+        if (CControlUI* c = m_PaintManager.FindControl(L"netErrorReason")) c->SetText(reason.c_str());
+    }
+    void Forget() { m_cover = nullptr; }
+
+private:
+    PageFailureCover* m_cover;
+};
+
+namespace {
+
+long LongOf(const VARIANT* v) {
+    if (!v) return 0;
+    switch (V_VT(v)) {
+    case VT_I4:
+        return V_I4(v);
+    case VT_UI4:
+        return static_cast<long>(V_UI4(v));
+    case VT_INT:
+        return V_INT(v);
+    default:
+        return 0;
+    }
+}
+
+std::wstring TextOf(const VARIANT* v) {
+    if (!v || V_VT(v) != VT_BSTR || !V_BSTR(v)) return std::wstring();
+    return std::wstring(V_BSTR(v), ::SysStringLen(V_BSTR(v)));
+}
+
+const VARIANT* Deref(const VARIANT* v) {
+    return v && V_VT(v) == (VT_BYREF | VT_VARIANT) ? V_VARIANTREF(v) : v;
+}
+
+}  // namespace
+
+PageFailureCover::~PageFailureCover() {
+    if (Window()) {
+        m_page->Forget();
+        ::DestroyWindow(m_pageWindow);
+    }
+}
+
+void PageFailureCover::Attach(HWND host, CWebBrowserUI* browser) {
+    m_host = host;
+    m_browser = browser;
+}
+
+HWND PageFailureCover::Window() const {
+    // The page goes with its host: a handle that is no window any more is no page.
+    return m_pageWindow && ::IsWindow(m_pageWindow) ? m_pageWindow : nullptr;
+}
+
+bool PageFailureCover::Showing() const {
+    const HWND w = Window();
+    return w && ::IsWindowVisible(w);
+}
+
+bool PageFailureCover::IsTopLevel(IDispatch* pDisp) const {
+    IWebBrowser2* top = m_browser ? m_browser->GetWebBrowser2() : nullptr;
+    if (!pDisp || !top) return false;
+    ComPtr<IUnknown> a, b;
+    if (FAILED(pDisp->QueryInterface(IID_IUnknown, a.PutVoid())) ||
+        FAILED(top->QueryInterface(IID_IUnknown, b.PutVoid())))
+        return false;
+    return a.Get() == b.Get();
+}
+
+HWND PageFailureCover::BrowserWindow() const {
+    auto* win = dynamic_cast<CWinWebBrowserUI*>(m_browser);
+    return win ? win->GetHostWindow() : nullptr;
+}
+
+void PageFailureCover::BeforeNavigate(IDispatch* pDisp) {
+    if (IsTopLevel(pDisp)) m_failedSinceStart = false;
+}
+
+void PageFailureCover::NavigateError(IDispatch* pDisp, VARIANT* url, VARIANT* status, VARIANT_BOOL* cancel) {
+    const long code = LongOf(Deref(status));
+    if (!IsTopLevel(pDisp)) return;
+    if (!IsPageFailure(code)) {
+        // The engine's own trouble with a page that did come (Wine, having no HTML
+        // engine, ends every page that loads so): the game was reached.
+        NavigateComplete(pDisp);
+        return;
+    }
+    // Our page instead of the engine's.
+    if (cancel) *cancel = VARIANT_TRUE;
+    const std::wstring failed = TextOf(Deref(url));
+    if (!failed.empty()) m_failedUrl = failed;
+    m_failedSinceStart = true;
+    Show(code);
+}
+
+void PageFailureCover::NavigateComplete(IDispatch* pDisp) {
+    if (IsTopLevel(pDisp) && !m_failedSinceStart) Hide();
+}
+
+void PageFailureCover::Show(long status) {
+    if (!m_host || !m_browser) return;
+    if (!Window()) {
+        auto* page = new CPageFailurePage(this);
+        m_pageWindow = CreateSelfDeleting(page, m_host, L"", WS_CHILD | WS_CLIPSIBLINGS, 0);
+        m_page = m_pageWindow ? page : nullptr;
+        if (!m_page) return;
+    }
+    m_page->Say(g_MicroClientConfig.clientName, PageFailureReason(status));
+    if (const HWND browser = BrowserWindow()) ::ShowWindow(browser, SW_HIDE);
+    Place();
+    ::SetWindowPos(m_pageWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+}
+
+void PageFailureCover::Hide() {
+    if (!Showing()) return;
+    ::ShowWindow(m_pageWindow, SW_HIDE);
+    if (const HWND browser = BrowserWindow(); browser && m_browser->IsVisible()) ::ShowWindow(browser, SW_SHOWNA);
+}
+
+void PageFailureCover::Place() {
+    if (!Window() || !m_browser) return;
+    const UiRect rc = m_browser->GetPos();
+    ::SetWindowPos(m_pageWindow, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool PageFailureCover::Retry() {
+    if (m_failedUrl.empty() || !m_browser) return false;
+    m_browser->Navigate2(m_failedUrl.c_str());
+    return true;
+}
