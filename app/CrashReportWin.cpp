@@ -72,10 +72,13 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder) {
     return names;
 }
 
+// A dump of this size is no minidump of ours; it is not read whole into memory.
+constexpr LONGLONG kLargestDump = 64LL * 1024 * 1024;
+
 bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
     ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     LARGE_INTEGER size;
-    if (!file.IsValid() || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart > 64 * 1024 * 1024) return false;
+    if (!file.IsValid() || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestDump) return false;
     bytes.resize(static_cast<size_t>(size.QuadPart));
     DWORD read = 0;
     return bytes.empty() || (::ReadFile(file.Get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) &&
@@ -193,11 +196,12 @@ void WriteCrashDump(EXCEPTION_POINTERS* exception) {
 }
 
 void OfferCrashReport(const CMicroClientConfig& config) {
-    const std::wstring folder = CrashDumpFolder(config.clientName);
+    std::wstring folder = CrashDumpFolder(config.clientName);
     if (folder.empty()) return;
     std::vector<std::wstring> names = FilesIn(folder);
+    folder += L'\\';
     for (const std::wstring& old : CrashDumpsBeyond(names, kCrashDumpsKept))
-        ::DeleteFileW((folder + L"\\" + old).c_str());
+        ::DeleteFileW((folder + old).c_str());
     const std::wstring newest = NewestCrashDump(names);
     if (!ShouldOfferCrashReport(config.crashReportURL, newest, LastAsked(config.clientName))) return;
     // Asked once for each dump, whatever the answer: a no is not asked again.
@@ -206,7 +210,7 @@ void OfferCrashReport(const CMicroClientConfig& config) {
         ::MessageBoxW(nullptr, L"上次运行时程序意外退出了。\n是否把错误报告发送给我们？报告只用于查找和修复问题。",
                       config.clientName.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND);
     if (answer != IDYES) return;
-    auto* upload = new Upload{config.crashReportURL, folder + L"\\" + newest, newest, config.clientName};
+    auto* upload = new Upload{config.crashReportURL, folder + newest, newest, config.clientName};
     const HANDLE thread = ::CreateThread(nullptr, 0, SendReport, upload, 0, nullptr);
     if (thread) ::CloseHandle(thread);
     else delete upload;
