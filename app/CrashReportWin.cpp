@@ -200,8 +200,7 @@ void OfferCrashReport(const CMicroClientConfig& config) {
     if (folder.empty()) return;
     std::vector<std::wstring> names = FilesIn(folder);
     folder += L'\\';
-    for (const std::wstring& old : CrashDumpsBeyond(names, kCrashDumpsKept))
-        ::DeleteFileW((folder + old).c_str());
+    for (const std::wstring& old : CrashDumpsBeyond(names, kCrashDumpsKept)) ::DeleteFileW((folder + old).c_str());
     const std::wstring newest = NewestCrashDump(names);
     if (!ShouldOfferCrashReport(config.crashReportURL, newest, LastAsked(config.clientName))) return;
     // Asked once for each dump, whatever the answer: a no is not asked again.
