@@ -21,7 +21,8 @@ OUT=$BUILD/i686
 RESULTS=$OUT/results
 
 # The smoke tests the 32-bit driver runs in the guest: the login window and its
-# overlay, the close question, a second start, the hand-off to the game window.
+# overlay, the close question, a second start, the hand-off to the game window, the
+# cover over a login page that cannot be reached, and the crash-report question.
 E2E_TESTS=(
   Startup.FirstStartShowsTheCentredLoginWindowAndWritesTheShortcut
   Startup.SecondStartIsTurnedAwayWithAMessage
@@ -29,6 +30,8 @@ E2E_TESTS=(
   LoginStage.OverlayIsALayeredPopupOverItsRectangle
   LoginStage.CloseButtonAsksFirst
   GameStage.HandOffGivesAMaximizedGameWindowAndHidesTheLoginStage
+  PageFailure.AnUnreachableLoginPageIsCoveredByTheClientsPageWithRetry
+  CrashReportOffer.AskedOnceAndSentOnlyAfterYes
 )
 
 PASSED=0
