@@ -21,6 +21,20 @@ public:
         if (CControlUI* c = m_PaintManager.FindControl(L"netErrorReason")) c->SetText(reason.c_str());
     }
     void Forget() { m_cover = nullptr; }
+    // Keys typed on the cover are its host's, as keys typed in the page it covers are
+    // (F8 switches the game window's full screen from here too); what the host leaves
+    // goes on to the cover's own button.
+    LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override {
+        if (uMsg >= WM_KEYFIRST && uMsg <= WM_KEYLAST) {
+            CPaintManagerUI* host = CPaintManagerUI::FromWindow(::GetParent(m_hWnd));
+            LRESULT result = 0;
+            if (host && host->PreMessageHandler(uMsg, wParam, lParam, result)) {
+                bHandled = true;
+                return result;
+            }
+        }
+        return StageWindow::MessageHandler(uMsg, wParam, lParam, bHandled);
+    }
 
 private:
     PageFailureCover* m_cover;
