@@ -10,6 +10,8 @@
 
 #include "client/ClientConfig.h"
 #include "client/CrashReport.h"
+#include "client/UserSettings.h"
+#include "client/UserSettingsWin.h"
 #include "skin/win/Scoped.h"
 
 #ifndef ORVANTA_VERSION_TEXT
@@ -28,37 +30,6 @@ struct {
     wchar_t folder[MAX_PATH] = {};  // ...\crashes
     volatile LONG written = 0;
 } g_dumps;
-
-// Where the player's answer about a dump is kept, per user.
-constexpr wchar_t kAskedValue[] = L"CrashReportAsked";
-
-std::wstring SettingsKey(const std::wstring& clientName) {
-    return L"Software\\" + clientName;
-}
-
-std::wstring LastAsked(const std::wstring& clientName) {
-    ScopedRegKey key;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, SettingsKey(clientName).c_str(), 0, KEY_QUERY_VALUE, key.Put()) !=
-        ERROR_SUCCESS)
-        return std::wstring();
-    wchar_t text[MAX_PATH] = {};
-    DWORD bytes = sizeof(text) - sizeof(wchar_t);
-    DWORD type = 0;
-    if (::RegQueryValueExW(key.Get(), kAskedValue, nullptr, &type, reinterpret_cast<BYTE*>(text), &bytes) !=
-            ERROR_SUCCESS ||
-        type != REG_SZ)
-        return std::wstring();
-    return text;
-}
-
-void RememberAsked(const std::wstring& clientName, const std::wstring& dump) {
-    ScopedRegKey key;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, SettingsKey(clientName).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                          key.Put(), nullptr) != ERROR_SUCCESS)
-        return;
-    ::RegSetValueExW(key.Get(), kAskedValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(dump.c_str()),
-                     static_cast<DWORD>((dump.size() + 1) * sizeof(wchar_t)));
-}
 
 std::vector<std::wstring> FilesIn(const std::wstring& folder) {
     std::vector<std::wstring> names;
@@ -202,9 +173,12 @@ void OfferCrashReport(const CMicroClientConfig& config) {
     folder += L'\\';
     for (const std::wstring& old : CrashDumpsBeyond(names, kCrashDumpsKept)) ::DeleteFileW((folder + old).c_str());
     const std::wstring newest = NewestCrashDump(names);
-    if (!ShouldOfferCrashReport(config.crashReportURL, newest, LastAsked(config.clientName))) return;
+    const UserSettings settings(config.clientName);
+    std::wstring lastAsked;
+    settings.Read(kSettingCrashReportAsked, lastAsked);
+    if (!ShouldOfferCrashReport(config.crashReportURL, newest, lastAsked)) return;
     // Asked once for each dump, whatever the answer: a no is not asked again.
-    RememberAsked(config.clientName, newest);
+    settings.Write(kSettingCrashReportAsked, newest);
     const int answer =
         ::MessageBoxW(nullptr, L"上次运行时程序意外退出了。\n是否把错误报告发送给我们？报告只用于查找和修复问题。",
                       config.clientName.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND);

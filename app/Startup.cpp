@@ -15,6 +15,7 @@
 #include "client/StageWindows.h"
 #include "client/BrowserEmulation.h"
 #include "client/ClientConfig.h"
+#include "client/SoundWin.h"
 #include "login/LoginWindow.h"
 #include "skin/core/Markup.h"
 #include "skin/win/ComPtr.h"
@@ -129,6 +130,8 @@ int RunClient(HINSTANCE instance) {
         UiModule().beforeLayoutFailureExit = nullptr;  // written here: once is enough
         com.emplace();
         if (com->Ready()) WriteDesktopShortcut();
+        // The player's sound as the last run left it (muted stays muted).
+        Sound().Load();
     };
 
     int exitCode = 0;

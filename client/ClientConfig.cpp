@@ -31,6 +31,7 @@ void CMicroClientConfig::SetValue(const wchar_t* key, const wchar_t* value) {
         {L"clientName", &CMicroClientConfig::clientName},
         {L"gameHosts", &CMicroClientConfig::gameHosts},
         {L"crashReportURL", &CMicroClientConfig::crashReportURL},
+        {L"bossKey", &CMicroClientConfig::bossKey},
     };
     if (!key || !value) return;
     for (const RectKey& k : kRects) {

@@ -14,6 +14,9 @@ struct CMicroClientConfig {
     CDuiString gameHosts;
     // Where the player may send a crash report after a yes; empty: never asked.
     CDuiString crashReportURL;
+    // The boss key's combination ("Alt+Q"): hides and silences the whole client.
+    // Empty, or anything ParseHotKey does not read: no boss key.
+    CDuiString bossKey;
     UiRect officialRect;
     UiRect forumRect;
     UiRect supportRect;

@@ -59,6 +59,20 @@ static_assert(WM_LOGIN_MAKE_OVERLAY < 0xC000 && WM_LOGIN_MAKE_OVERLAY != WM_UI_R
                   WM_LOGIN_MAKE_OVERLAY != WM_SETTINGS_POPUP_GONE,
               "the login window's message is a private one of its own");
 
+// Sent by the boss key to each of our windows, hidden ones included: wParam 1 just
+// before the whole client is hidden, 0 once it is shown again (the game window takes
+// its tray icon away and back).
+constexpr UINT WM_CLIENT_CONCEALED = WM_APP + 0x3B2;
+static_assert(WM_CLIENT_CONCEALED < 0xC000 && WM_CLIENT_CONCEALED != WM_UI_REPAINT &&
+                  WM_CLIENT_CONCEALED != WM_SETTINGS_POPUP_GONE && WM_CLIENT_CONCEALED != WM_LOGIN_MAKE_OVERLAY,
+              "the boss key's message is a private one of its own");
+// The browser cache's walk (a thread of its own) has ended: to the game window.
+constexpr UINT WM_CACHE_CLEARED = WM_APP + 0x3B3;
+static_assert(WM_CACHE_CLEARED < 0xC000 && WM_CACHE_CLEARED != WM_UI_REPAINT &&
+                  WM_CACHE_CLEARED != WM_CLIENT_CONCEALED && WM_CACHE_CLEARED != WM_SETTINGS_POPUP_GONE &&
+                  WM_CACHE_CLEARED != WM_LOGIN_MAKE_OVERLAY,
+              "the cache walk's message is a private one of its own");
+
 // ---- the stage windows' common ground --------------------------------------------------------
 
 // What the login window, its overlay and the game window share: the class, the

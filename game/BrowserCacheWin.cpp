@@ -10,6 +10,9 @@ namespace {
 // The WinINet URL cache behind the cache walk.
 class WinInetCache : public IUrlCacheEnumerator {
 public:
+    // `paced`: a short pause every so many deletions, so that a walk in the
+    // background leaves the system (and the windows' own calls into it) room.
+    explicit WinInetCache(bool paced = false) : m_paced(paced) {}
     uintptr_t FindFirst(void* entry, uint32_t& size, uint32_t& error) override {
         DWORD inOut = size;
         HANDLE h = ::FindFirstUrlCacheEntryW(nullptr, static_cast<INTERNET_CACHE_ENTRY_INFOW*>(entry), &inOut);
@@ -28,10 +31,15 @@ public:
     void DeleteEntry(const void* entry) override {
         const wchar_t* url = static_cast<const INTERNET_CACHE_ENTRY_INFOW*>(entry)->lpszSourceUrlName;
         if (url) ::DeleteUrlCacheEntryW(url);
+        if (m_paced && ++m_deleted % kDeletionsBetweenPauses == 0) ::Sleep(1);
     }
     void Close(uintptr_t handle) override { ::FindCloseUrlCache(reinterpret_cast<HANDLE>(handle)); }
 
 private:
+    static constexpr unsigned kDeletionsBetweenPauses = 16;
+    bool m_paced;
+    unsigned m_deleted = 0;
+
     static void Finish(bool ok, DWORD reported, uint32_t& size, uint32_t& error) {
         error = ok ? 0u : static_cast<uint32_t>(::GetLastError());
         if (!ok) size = reported;
@@ -43,4 +51,47 @@ private:
 void ClearBrowserCache() {
     WinInetCache cache;
     ClearUrlCache(cache);
+}
+
+namespace {
+
+// 1 while a walk runs; only the thread that set it clears it.
+volatile LONG g_clearing = 0;
+
+struct ClearRequest {
+    HWND notify;
+    UINT doneMessage;
+};
+
+DWORD WINAPI ClearOnItsOwn(void* parameter) {
+    const ClearRequest request = *static_cast<ClearRequest*>(parameter);
+    delete static_cast<ClearRequest*>(parameter);
+    // Background work: below the windows, for the processor and for the disk.
+    if (!::SetThreadPriority(::GetCurrentThread(), THREAD_MODE_BACKGROUND_BEGIN))
+        ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
+    WinInetCache cache(true);
+    ClearUrlCache(cache);
+    ::InterlockedExchange(&g_clearing, 0);
+    // A window that went meanwhile (the program ended) simply gets nothing.
+    ::PostMessageW(request.notify, request.doneMessage, 0, 0);
+    return 0;
+}
+
+}  // namespace
+
+bool StartClearingBrowserCache(HWND notify, UINT doneMessage) {
+    if (::InterlockedCompareExchange(&g_clearing, 1, 0) != 0) return false;
+    auto* request = new ClearRequest{notify, doneMessage};
+    const HANDLE thread = ::CreateThread(nullptr, 0, ClearOnItsOwn, request, 0, nullptr);
+    if (!thread) {
+        delete request;
+        ::InterlockedExchange(&g_clearing, 0);
+        return false;
+    }
+    ::CloseHandle(thread);
+    return true;
+}
+
+bool IsClearingBrowserCache() {
+    return ::InterlockedCompareExchange(&g_clearing, 0, 0) != 0;
 }

@@ -3,8 +3,15 @@
 #include <mshtml.h>
 #include <shellapi.h>
 
+#include <optional>
+#include <vector>
+
 #include "client/ClientConfig.h"
 #include "client/ClientExit.h"
+#include "client/SoundWin.h"
+#include "client/UserSettings.h"
+#include "client/UserSettingsWin.h"
+#include "game/BrowserCacheWin.h"
 #include "game/SettingsPopup.h"
 #include "game/FullScreen.h"
 #include "game/FullScreenWin.h"
@@ -35,6 +42,9 @@ void CMircroClientPlayFrame::InitWindow() {
     }
     m_maxButton = m_PaintManager.FindControl(L"maxbtn");
     m_restoreButton = m_PaintManager.FindControl(L"restorebtn");
+    m_muteButton = m_PaintManager.FindControl(L"mutebtn");
+    m_unmuteButton = m_PaintManager.FindControl(L"unmutebtn");
+    ShowMuteState();
     // The game's name until the page gives a title: the creation title is only our
     // window class's name, which the task bar and Alt+Tab would show otherwise.
     if (CControlUI* label = m_PaintManager.FindControl(L"titelLabel"))
@@ -42,6 +52,7 @@ void CMircroClientPlayFrame::InitWindow() {
     ::SetWindowTextW(m_hWnd, g_MicroClientConfig.clientName.c_str());
 
     ResizeClient(1286, 768);
+    NoteNormalRect();
     m_tray.Add(m_hWnd);
 
     UiBitmap logo;
@@ -87,18 +98,43 @@ void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {
     case GameClick::Settings:
         ShowSettingsPopup(sender);
         break;
+    case GameClick::Mute:
+        SetPlayerMuted(true);
+        break;
+    case GameClick::Unmute:
+        SetPlayerMuted(false);
+        break;
     case GameClick::None:
         break;
     }
 }
 
-LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+bool CMircroClientPlayFrame::HandleClientMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (uMsg == TaskbarCreatedMessage() && uMsg != 0) {
         // The shell restarted: without its icon a game hidden in the tray could not
         // be brought back.
         m_tray.AddAgain();
-        return 0;
+        return true;
     }
+    switch (uMsg) {
+    case WM_CLIENT_CONCEALED:
+        m_tray.Conceal(wParam != 0);
+        return true;
+    case WM_CACHE_CLEARED:
+        if (m_settingsPopup) m_settingsPopup->ShowState();
+        m_tray.ShowBalloon(g_MicroClientConfig.clientName.c_str(),
+                           L"\u7F13\u5B58\u5DF2\u6E05\u7406\u5B8C\u6BD5\u3002");  // 缓存已清理完毕。
+        return true;
+    case WM_SETTINGS_POPUP_GONE:
+        if (reinterpret_cast<ColorSkinWindow*>(lParam) == m_settingsPopup) m_settingsPopup = nullptr;
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    if (HandleClientMessage(uMsg, wParam, lParam)) return 0;
     switch (uMsg) {
     case WM_TRAYICON:
         HandleTrayCallback(m_hWnd, lParam);
@@ -106,6 +142,8 @@ LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
     case WM_COMMAND:
         if (LOWORD(wParam) == ID_TRAY_SHOW) {
             ShowIfHidden(m_hWnd);
+        } else if (LOWORD(wParam) == ID_TRAY_MUTE) {
+            SetPlayerMuted(!Sound().PlayerMuted());
         } else if (LOWORD(wParam) == ID_TRAY_EXIT) {
             const HWND self = m_hWnd;
             ConfirmExit();
@@ -129,9 +167,16 @@ LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
         m_cover.Place();
         return result;
     }
-    case WM_SETTINGS_POPUP_GONE:
-        if (reinterpret_cast<ColorSkinWindow*>(lParam) == m_settingsPopup) m_settingsPopup = nullptr;
-        return 0;
+    case WM_WINDOWPOSCHANGED: {
+        const LRESULT result = StageWindow::HandleMessage(uMsg, wParam, lParam);
+        NoteNormalRect();
+        // Minimized or in the tray: out of sight, and silent if the player asked for that.
+        Sound().SetGameHidden(!::IsWindowVisible(m_hWnd) || ::IsIconic(m_hWnd));
+        return result;
+    }
+    case WM_DESTROY:
+        SavePlacement();
+        break;
     default:
         break;
     }
@@ -157,6 +202,103 @@ void CMircroClientPlayFrame::ConfirmExit() {
     }
     // The program's end; on its way it takes this window.
     RequestClientExit();
+}
+
+void CMircroClientPlayFrame::SetPlayerMuted(bool muted) {
+    Sound().SetPlayerMuted(muted);
+    ShowMuteState();
+}
+
+void CMircroClientPlayFrame::ShowMuteState() {
+    const bool muted = Sound().PlayerMuted();
+    if (m_muteButton) m_muteButton->SetVisible(!muted);
+    if (m_unmuteButton) m_unmuteButton->SetVisible(muted);
+}
+
+void CMircroClientPlayFrame::NoteNormalRect() {
+    const LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
+    if (::IsIconic(m_hWnd) || ::IsZoomed(m_hWnd) || (style & WS_POPUP)) return;
+    RECT rc = {};
+    if (::GetWindowRect(m_hWnd, &rc) && rc.right > rc.left && rc.bottom > rc.top) m_normalRect = rc;
+}
+
+void CMircroClientPlayFrame::SavePlacement() const {
+    if (m_normalRect.right <= m_normalRect.left) return;
+    GamePlacement p;
+    p.normal = UiRect{m_normalRect.left, m_normalRect.top, m_normalRect.right, m_normalRect.bottom};
+    const LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    ::GetWindowPlacement(m_hWnd, &wp);
+    // A minimized window comes back as what it was before.
+    const bool maximized = ::IsIconic(m_hWnd) ? (wp.flags & WPF_RESTORETOMAXIMIZED) != 0 : ::IsZoomed(m_hWnd) != FALSE;
+    p.state = (style & WS_POPUP) ? GameWindowState::FullScreen
+                                 : (maximized ? GameWindowState::Maximized : GameWindowState::Normal);
+    UserSettings().Write(kSettingGamePlacement, FormatGamePlacement(p));
+}
+
+namespace {
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM p) {
+    MONITORINFO mi = {};
+    mi.cbSize = sizeof(mi);
+    if (!::GetMonitorInfoW(monitor, &mi)) return TRUE;
+    auto& areas = *reinterpret_cast<std::vector<UiRect>*>(p);
+    const UiRect wa{mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom};
+    // The primary monitor first.
+    if (mi.dwFlags & MONITORINFOF_PRIMARY) areas.insert(areas.begin(), wa);
+    else areas.push_back(wa);
+    return TRUE;
+}
+
+std::vector<UiRect> MonitorWorkAreas() {
+    std::vector<UiRect> areas;
+    ::EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
+    return areas;
+}
+
+}  // namespace
+
+void CMircroClientPlayFrame::ShowNormalButtons() {
+    if (m_restoreButton) m_restoreButton->SetVisible(false);
+    if (m_maxButton) m_maxButton->SetVisible(true);
+}
+
+void CMircroClientPlayFrame::ShowAsLeft() {
+    std::wstring text;
+    const std::optional<GamePlacement> saved =
+        UserSettings().Read(kSettingGamePlacement, text) ? ParseGamePlacement(text) : std::nullopt;
+    if (!saved) {
+        SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        return;
+    }
+    m_placedAsSaved = true;
+    // A monitor that was there may be gone (or another resolution): the rectangle
+    // comes onto one that is.
+    const UiRect r = PullOntoWorkArea(saved->normal, MonitorWorkAreas());
+    ::SetWindowPos(m_hWnd, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER);
+    switch (saved->state) {
+    case GameWindowState::Normal:
+        ShowNormalButtons();
+        ::SetForegroundWindow(m_hWnd);
+        break;
+    case GameWindowState::Maximized:
+        ::ShowWindow(m_hWnd, SW_MAXIMIZE);
+        break;
+    case GameWindowState::FullScreen:
+        ToggleFullScreen(m_hWnd);
+        break;
+    }
+}
+
+void CMircroClientPlayFrame::ComeBackForHandOff() {
+    if (!m_placedAsSaved) {
+        SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        return;
+    }
+    if (!::IsWindowVisible(m_hWnd)) ::ShowWindow(m_hWnd, SW_SHOW);
+    if (::IsIconic(m_hWnd)) ::ShowWindow(m_hWnd, SW_RESTORE);
+    ::SetForegroundWindow(m_hWnd);
 }
 
 void CMircroClientPlayFrame::ShowSettingsPopup(CControlUI* button) {

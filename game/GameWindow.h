@@ -40,6 +40,13 @@ public:
 
     // Asks whether to leave the game; Yes closes the login window, which ends the program.
     void ConfirmExit();
+    // The first showing after the hand-off: where the player left the window at the
+    // end of the last run (normal, maximized or full screen, per user), pulled onto
+    // a screen that is there now; maximized when nothing was saved.
+    void ShowAsLeft();
+    // A later keyword navigation of the login page: maximized again when the window
+    // began so, else only brought forward where the player keeps it.
+    void ComeBackForHandOff();
     // Places the settings popup under `button` and shows it, creating it on first use.
     void ShowSettingsPopup(CControlUI* button);
 
@@ -47,7 +54,18 @@ public:
     ColorSkinWindow* GetSettingsPopup() const { return m_settingsPopup; }
 
 private:
+    // The client's own messages (the shell's TaskbarCreated among them): true when
+    // `uMsg` was one, answered with 0.
+    bool HandleClientMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
     void SetPageTitle(const CDuiString& title);
+    // The pair of sound buttons as the player has it.
+    void ShowMuteState();
+    void SetPlayerMuted(bool muted);
+    // Where the window is when neither maximized, nor full screen, nor minimized.
+    void NoteNormalRect();
+    void SavePlacement() const;
+    // The restore and maximize pair for a window that is not maximized: "maxbtn" shows.
+    void ShowNormalButtons();
 
     CWebBrowserUI* m_browser = nullptr;
     CTrayIcon m_tray;
@@ -56,4 +74,8 @@ private:
     CDuiString m_startURL;
     ColorSkinWindow* m_settingsPopup = nullptr;  // not owned: it deletes itself with its window
     PageFailureCover m_cover;
+    CControlUI* m_muteButton = nullptr;
+    CControlUI* m_unmuteButton = nullptr;
+    RECT m_normalRect = {};
+    bool m_placedAsSaved = false;  // shown where the last run left it, not maximized
 };

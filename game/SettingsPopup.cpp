@@ -1,9 +1,26 @@
 #include "game/SettingsPopup.h"
 
+#include "client/BossKeyWin.h"
+#include "client/SoundWin.h"
 #include "game/SettingsPopupActions.h"
 #include "game/AutoStartWin.h"
 #include "game/BrowserCacheWin.h"
 #include "game/FullScreenWin.h"
+
+void HeldFace::Attach(CControlUI* control) {
+    m_button = dynamic_cast<CButtonUI*>(control);
+    if (!m_button) return;
+    m_faces[0] = m_button->GetNormalImage();
+    m_faces[1] = m_button->GetHotImage();
+}
+
+void HeldFace::Show(bool held) {
+    if (!m_button) return;
+    const CDuiString& pushed = m_button->GetPushedImage();
+    m_button->SetAttribute(L"normalimage", (held ? pushed : m_faces[0]).c_str());
+    m_button->SetAttribute(L"hotimage", (held ? pushed : m_faces[1]).c_str());
+    m_button->Invalidate();
+}
 
 ColorSkinWindow::ColorSkinWindow(HWND owner, int x, int y) : m_anchorX(x), m_anchorY(y), m_owner(owner) {}
 
@@ -20,21 +37,40 @@ ColorSkinWindow* ColorSkinWindow::Open(HWND owner, int x, int y) {
 }
 
 void ColorSkinWindow::InitWindow() {
-    if (auto* button = dynamic_cast<CButtonUI*>(m_PaintManager.FindControl(L"kaijiqidong"))) {
-        m_autoStart = button;
-        m_autoStartFaces[0] = button->GetNormalImage();
-        m_autoStartFaces[1] = button->GetHotImage();
-    }
+    m_autoStart.Attach(m_PaintManager.FindControl(L"kaijiqidong"));
+    m_clearing.Attach(m_PaintManager.FindControl(L"qinglihuancun"));
+    m_muteWhenHidden.Attach(m_PaintManager.FindControl(L"yincangjingyin"));
     PlaceAt(m_anchorX, m_anchorY);
 }
 
-void ColorSkinWindow::ShowAutoStartState(bool on) {
-    if (!m_autoStart) return;
-    // On: the button keeps its pushed face, as a toggle that stays down.
-    const CDuiString& pushed = m_autoStart->GetPushedImage();
-    m_autoStart->SetAttribute(L"normalimage", (on ? pushed : m_autoStartFaces[0]).c_str());
-    m_autoStart->SetAttribute(L"hotimage", (on ? pushed : m_autoStartFaces[1]).c_str());
-    m_autoStart->Invalidate();
+void ColorSkinWindow::ShowState() {
+    // What the registry holds now (another copy or the player may have changed it since).
+    m_autoStart.Show(IsAutoStartOn());
+    m_clearing.Show(IsClearingBrowserCache());
+    m_muteWhenHidden.Show(Sound().MuteWhenHidden());
+    ShowBossKeyState();
+}
+
+void ColorSkinWindow::ShowBossKeyState() {
+    CControlUI* line = m_PaintManager.FindControl(L"laobanjianzhuangtai");
+    if (!line) return;
+    const BossKey& key = ClientBossKey();
+    switch (key.State()) {
+    case BossKeyState::Active:
+        line->SetText(HotKeyText(key.Key()).c_str());
+        line->SetAttribute(L"textcolor", L"#FF1D3F6E");
+        break;
+    case BossKeyState::Unavailable:
+        // Another program holds the combination: the player learns why it does nothing.
+        line->SetText(L"\u4E0D\u53EF\u7528");  // 不可用
+        line->SetAttribute(L"textcolor", L"#FFB0281C");
+        break;
+    case BossKeyState::Off:
+        line->SetText(L"\u672A\u8BBE\u7F6E");  // 未设置
+        line->SetAttribute(L"textcolor", L"#FF6A7F99");
+        break;
+    }
+    line->Invalidate();
 }
 
 void ColorSkinWindow::PlaceAt(int x, int y) {
@@ -46,9 +82,8 @@ void ColorSkinWindow::PlaceAt(int x, int y) {
 LRESULT ColorSkinWindow::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     switch (uMsg) {
     case WM_SHOWWINDOW:
-        // Every time it opens, what the registry holds now (another copy or the
-        // player may have changed it since).
-        if (wParam) ShowAutoStartState(IsAutoStartOn());
+        // Every time it opens, things as they are now.
+        if (wParam) ShowState();
         break;
     case WM_KILLFOCUS:
         // A drop-down: gone as soon as the user turns elsewhere.
@@ -73,12 +108,18 @@ void ColorSkinWindow::Notify(TNotifyUI& msg) {
         // afterwards, and a change that did not take keeps the popup up.
         const bool wanted = !IsAutoStartOn();
         const bool now = SetAutoStart(wanted);
-        ShowAutoStartState(now);
+        m_autoStart.Show(now);
         if (now != wanted) return;
         break;
     }
     case PopupAction::ClearCache:
-        ClearBrowserCache();
+        // In the background: a large cache takes a while. A click while a walk runs
+        // does nothing; the game window says when it is done.
+        if (StartClearingBrowserCache(m_owner, WM_CACHE_CLEARED)) m_clearing.Show(true);
+        break;
+    case PopupAction::MuteWhenHidden:
+        Sound().SetMuteWhenHidden(!Sound().MuteWhenHidden());
+        m_muteWhenHidden.Show(Sound().MuteWhenHidden());
         break;
     case PopupAction::Hide:
         break;

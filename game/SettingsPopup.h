@@ -1,7 +1,8 @@
 // The settings popup: a small borderless drop-down under the game window's
-// settings button with three actions (fullscreen, start with Windows, clear the
-// browser cache). It hides after an action and whenever it loses the focus; the
-// game window shows it again on the next click.
+// settings button with its actions (fullscreen, start with Windows, clear the
+// browser cache, silent while hidden) and what the boss key is. It hides after an
+// action and whenever it loses the focus; the game window shows it again on the
+// next click.
 #pragma once
 
 #include "client/StageWindows.h"
@@ -10,6 +11,18 @@
 // WM_SETTINGS_POPUP_GONE (client/StageWindows.h) goes to the owner, lParam the popup
 // object, from the popup's final message: the owner stops using an object that is
 // about to delete itself.
+
+// A button that stays down while what it turns on is on: its normal and hot faces
+// become its pushed face, and come back when it is off.
+class HeldFace {
+public:
+    void Attach(CControlUI* control);
+    void Show(bool held);
+
+private:
+    CButtonUI* m_button = nullptr;
+    CDuiString m_faces[2];  // its normal and hot faces as the layout gives them
+};
 
 class ColorSkinWindow : public WindowImplBase {
 public:
@@ -27,18 +40,21 @@ public:
 
     // Moves the popup to (x, y) at its layout's size without showing it.
     void PlaceAt(int x, int y);
-    // The start-with-Windows button's face: held down while it is on.
-    void ShowAutoStartState(bool on);
+    // The faces and the boss key's line as things are now: start with Windows as the
+    // registry holds it, the cache walk running or not, silent while hidden.
+    void ShowState();
 
 protected:
     void OnFinalMessage(HWND hWnd) override;
 
 private:
     ColorSkinWindow(HWND owner, int x, int y);
+    void ShowBossKeyState();
 
     int m_anchorX;
     int m_anchorY;
     HWND m_owner;
-    CButtonUI* m_autoStart = nullptr;
-    CDuiString m_autoStartFaces[2];  // its normal and hot faces as the layout gives them
+    HeldFace m_autoStart;
+    HeldFace m_clearing;
+    HeldFace m_muteWhenHidden;
 };

@@ -20,6 +20,7 @@ PopupAction PopupActionFor(const CDuiString& type, const CDuiString& name) {
     if (name == L"quanping") return PopupAction::FullScreen;
     if (name == L"kaijiqidong") return PopupAction::AutoStart;
     if (name == L"qinglihuancun") return PopupAction::ClearCache;
+    if (name == L"yincangjingyin") return PopupAction::MuteWhenHidden;
     return PopupAction::Hide;
 }
 

@@ -5,11 +5,12 @@
 #include "skin/core/UiTypes.h"
 
 enum class PopupAction {
-    Ignore,      // not a click: the popup stays as it is
-    FullScreen,  // toggle full screen, then hide
-    AutoStart,   // start with Windows turned on or off; hides unless that did not take
-    ClearCache,  // clear the browser cache, then hide
-    Hide,        // a click on anything else
+    Ignore,          // not a click: the popup stays as it is
+    FullScreen,      // toggle full screen, then hide
+    AutoStart,       // start with Windows turned on or off; hides unless that did not take
+    ClearCache,      // clear the browser cache (in the background), then hide
+    MuteWhenHidden,  // silent while the game window is minimized or in the tray: on or off, then hide
+    Hide,            // a click on anything else
 };
 
 // The popup's dispatch: the type "click" in any letter case, then the exact names.

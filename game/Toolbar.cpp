@@ -22,6 +22,8 @@ GameClickAction GameClickFor(const CDuiString& name) {
         {L"chargebtn", GameClick::OpenPage, ORVANTA_URL_PLATFORM_PAY},
         {L"kefubtn", GameClick::OpenPage, ORVANTA_URL_PLATFORM_SERVICE},
         {L"setbtn", GameClick::Settings, nullptr},
+        {L"mutebtn", GameClick::Mute, nullptr},
+        {L"unmutebtn", GameClick::Unmute, nullptr},
     };
     for (const Entry& e : kTable) {
         if (name == e.name) return GameClickAction{e.kind, e.page};

@@ -15,6 +15,8 @@ enum class GameClick {
     Reload,    // the browser reloads its page
     OpenPage,  // a built-in page in the default browser
     Settings,  // the settings popup
+    Mute,      // silence the game, swap to "unmutebtn"
+    Unmute,    // the game's sound back, swap to "mutebtn"
 };
 
 struct GameClickAction {

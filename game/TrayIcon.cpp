@@ -1,6 +1,7 @@
 #include "game/TrayIcon.h"
 
 #include "client/ClientConfig.h"
+#include "client/SoundWin.h"
 #include "game/Tray.h"
 #include "resources/resource.h"
 #include "skin/win/PaintManager.h"
@@ -28,7 +29,25 @@ void CTrayIcon::Add(HWND owner) {
 }
 
 void CTrayIcon::AddAgain() {
-    if (m_data.hWnd) ::Shell_NotifyIconW(NIM_ADD, &m_data);
+    if (m_data.hWnd && !m_concealed) ::Shell_NotifyIconW(NIM_ADD, &m_data);
+}
+
+void CTrayIcon::Conceal(bool concealed) {
+    if (!m_data.hWnd || concealed == m_concealed) return;
+    m_concealed = concealed;
+    if (concealed) ::Shell_NotifyIconW(NIM_DELETE, &m_data);
+    else ::Shell_NotifyIconW(NIM_ADD, &m_data);
+}
+
+bool CTrayIcon::ShowBalloon(const wchar_t* title, const wchar_t* text) {
+    if (!m_data.hWnd || m_concealed) return false;
+    // Only the balloon changes: the icon, its tip and its message stay as they are.
+    NOTIFYICONDATAW info = m_data;
+    info.uFlags = NIF_INFO;
+    info.dwInfoFlags = NIIF_INFO | NIIF_NOSOUND;
+    lstrcpynW(info.szInfoTitle, title, ARRAYSIZE(info.szInfoTitle));
+    lstrcpynW(info.szInfo, text, ARRAYSIZE(info.szInfo));
+    return ::Shell_NotifyIconW(NIM_MODIFY, &info) != FALSE;
 }
 
 UINT TaskbarCreatedMessage() {
@@ -38,9 +57,10 @@ UINT TaskbarCreatedMessage() {
 
 void CTrayIcon::Remove() {
     if (m_data.hWnd) {
-        ::Shell_NotifyIconW(NIM_DELETE, &m_data);
+        if (!m_concealed) ::Shell_NotifyIconW(NIM_DELETE, &m_data);
         m_data = NOTIFYICONDATAW{};
     }
+    m_concealed = false;
     m_owner = nullptr;
     if (m_icon) {
         // Loaded without LR_SHARED, so it is ours to free once the shell lets go of it.
@@ -61,6 +81,7 @@ void ShowTrayMenu(HWND window) {
     ::GetCursorPos(&pt);
     HMENU popup = ::GetSubMenu(menu.Get(), 0);
     if (!popup) return;
+    ::CheckMenuItem(popup, ID_TRAY_MUTE, MF_BYCOMMAND | (Sound().PlayerMuted() ? MF_CHECKED : MF_UNCHECKED));
     // A menu tracked for a window that is not in the foreground does not close when
     // the player clicks elsewhere; and the message posted after it lets the next
     // press on the icon open it again at once.

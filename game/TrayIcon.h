@@ -25,6 +25,12 @@ public:
     void AddAgain();
     // Takes the icon out of the notification area. A second call does nothing.
     void Remove();
+    // Takes the icon away for a while (the boss key hides the client) and puts it
+    // back; AddAgain does nothing in between. Nothing before Add or after Remove.
+    void Conceal(bool concealed);
+    // A balloon over the icon with `text` (the end of a long task the player started);
+    // whether the shell took it (never while there is no icon to show it on).
+    bool ShowBalloon(const wchar_t* title, const wchar_t* text);
 
     HWND GetOwner() const { return m_owner; }
     // The small application icon (null before Add or when it did not load).
@@ -35,6 +41,7 @@ private:
     HWND m_owner = nullptr;
     HICON m_icon = nullptr;
     NOTIFYICONDATAW m_data = {};
+    bool m_concealed = false;
 };
 
 // The message the shell sends every top-level window when the task bar is made
@@ -44,7 +51,8 @@ UINT TaskbarCreatedMessage();
 // The shell's callback for the icon: a left press or double click shows a hidden
 // window (a minimized one stays as it is), a right press opens the tray menu.
 void HandleTrayCallback(HWND window, LPARAM mouseMessage);
-// Opens menu 105 at the cursor for `window`; the chosen item arrives as WM_COMMAND.
+// Opens menu 105 at the cursor for `window`, its mute item checked while the player
+// has the game muted; the chosen item arrives as WM_COMMAND.
 void ShowTrayMenu(HWND window);
 // The menu's "show" command: shows `window` when it is hidden.
 void ShowIfHidden(HWND window);

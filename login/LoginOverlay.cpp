@@ -88,6 +88,7 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARI
     // Not an address of the game: a page must not pick what the game window shows.
     if (what != LoginNavigation::HandOff) return;
 
+    bool first = false;
     if (!m_game) {
         auto* game = new CMircroClientPlayFrame();
         game->SetStartURL(TrimToHttp(target).c_str());
@@ -100,9 +101,11 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARI
         m_game = game;
         m_gameWindow = window;
         m_game->CenterWindow();
+        first = true;
     }
     // The login window this overlay belongs to (the process's one when none was given).
     if (CMicroClientLogin* login = m_login ? m_login : GetMicroClientLogin()) login->ShowWindow(false, true);
     ShowWindow(false, true);
-    m_game->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    if (first) m_game->ShowAsLeft();
+    else m_game->ComeBackForHandOff();
 }

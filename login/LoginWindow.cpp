@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "client/BossKeyWin.h"
 #include "client/ClientConfig.h"
 #include "game/GameWindow.h"
 #include "login/LoginDecisions.h"
@@ -40,6 +41,10 @@ void CMicroClientLogin::InitWindow() {
 
     PlaceLoginButtons(m_PaintManager.Core(), cfg);
     ::SetWindowTextW(m_hWnd, cfg.clientName.c_str());
+    // This window lives as long as the program: the boss key is its to hear. A
+    // combination another program holds leaves the client without it (the settings
+    // popup says so).
+    ClientBossKey().Register(m_hWnd, cfg.bossKey);
 }
 
 void CMicroClientLogin::MakeOverlay() {
@@ -73,6 +78,10 @@ LRESULT CMicroClientLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam
         CenterWindow();
         return result;
     }
+    if (uMsg == WM_HOTKEY && wParam == BossKey::kBossKeyId) {
+        ClientBossKey().Toggle();
+        return 0;
+    }
     if (uMsg == WM_LOGIN_MAKE_OVERLAY) {
         MakeOverlay();
         return 0;
@@ -105,12 +114,15 @@ void CMicroClientLogin::ForgetOverlay(CMircroClientWebFrame* overlay) {
 }
 
 LRESULT CMicroClientLogin::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
+    ClientBossKey().Unregister();
     ::PostQuitMessage(0);
     bHandled = false;
     return 0;
 }
 
 void CMicroClientLogin::ComeForward() {
+    // The player started the game again: a client hidden by the boss key comes back first.
+    ClientBossKey().Reveal();
     CMircroClientPlayFrame* game = m_overlay ? m_overlay->GetGameWindow() : nullptr;
     const HWND window = game ? game->GetHWND() : m_hWnd;
     if (!::IsWindow(window)) return;

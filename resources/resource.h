@@ -8,3 +8,4 @@
 
 #define ID_TRAY_SHOW 40006
 #define ID_TRAY_EXIT 40007
+#define ID_TRAY_MUTE 40008

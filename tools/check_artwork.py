@@ -32,8 +32,8 @@ SKIN = os.path.join(ROOT, "resources", "skin")
 ICON = os.path.join(ROOT, "resources", "icon", "orvanta.ico")
 
 CAPTION_STRIPS = ["shuaxin", "chongzhi", "guanwang", "luntan", "kefu", "shezhi"]
-GLYPH_STRIPS = ["traybtn", "minibtn", "maxbtn", "closebtn"]
-SETTING_STRIPS = ["quanping", "kaijiqidong", "qinglihuancun"]
+GLYPH_STRIPS = ["traybtn", "minibtn", "maxbtn", "closebtn", "shengyin", "jingyin"]
+SETTING_STRIPS = ["quanping", "kaijiqidong", "qinglihuancun", "yincangjingyin"]
 
 PNG_SIZES = {"loginBg.png": (1158, 730), "PlayGameBg.png": (126, 101)}
 for _s in "nhp":

@@ -696,6 +696,19 @@ def glyph_mask(kind, w, h, cx, cy, size, thick):
             d.rectangle([(cx - half) * s, (cy - half) * s, (cx + half) * s - 1, (cy + half) * s - 1], fill=255)
             t = thick
             d.rectangle([(cx - half + t) * s, (cy - half + t * 2) * s, (cx + half - t) * s - 1, (cy + half - t) * s - 1], fill=0)
+        elif kind in ("speaker", "speaker_off"):
+            # the speaker's body and cone on the left, sound waves or a cross on the right
+            x0 = cx - half - 0.5
+            d.rectangle([x0 * s, (cy - 1.5) * s, (x0 + 2.5) * s - 1, (cy + 1.5) * s - 1], fill=255)
+            d.polygon([((x0 + 2.0) * s, (cy - 1.5) * s), ((x0 + 5.0) * s, (cy - half + 0.5) * s),
+                       ((x0 + 5.0) * s, (cy + half - 0.5) * s), ((x0 + 2.0) * s, (cy + 1.5) * s)], fill=255)
+            if kind == "speaker":
+                for r in (2.2, 4.4):
+                    box = [(x0 + 4.6 - r) * s, (cy - r) * s, (x0 + 4.6 + r) * s, (cy + r) * s]
+                    d.arc(box, start=-50, end=50, fill=255, width=int(round(0.9 * s)))
+            else:
+                line(x0 + 6.4, cy - 2.2, x0 + 9.6, cy + 2.2)
+                line(x0 + 6.4, cy + 2.2, x0 + 9.6, cy - 2.2)
         elif kind == "arrow":
             line(cx - half, cy - half, cx + half - thick * 0.6, cy + half - thick * 0.6)
             d.rectangle([(cx + half - size * 0.55) * s, (cy + half - thick) * s, (cx + half) * s - 1, (cy + half) * s - 1], fill=255)
@@ -792,6 +805,8 @@ def small_button(kind, state):
         gm = glyph_mask("cross", w, h, c, c, 7, 1.6)
     elif kind == "square":
         gm = glyph_mask("square", w, h, c, c, 8, 1)
+    elif kind in ("speaker", "speaker_off"):
+        gm = glyph_mask(kind, w, h, c, c, 9, 1.2)
     else:
         gm = glyph_mask("arrow", w, h, c, c, 8, 1.6)
     glyph_on(cv, gm, state, danger)
@@ -1132,6 +1147,16 @@ def play_game_xml():
         t * 4 + '</HorizontalLayout>',
         t * 4 + '<!--<VerticalLayout pos="0,0,0,0" />-->',
         t * 4 + gap,
+        # the sound: one of the two shows, as the player has it
+        t * 4 + '<VerticalLayout width="18">',
+        t * 5 + gap,
+        t * 5 + '<HorizontalLayout width="18" height="18">',
+        t * 6 + strip_button("mutebtn", "shengyin.png", 18),
+        t * 6 + strip_button("unmutebtn", "jingyin.png", 18, extra=' visible="false"'),
+        t * 5 + '</HorizontalLayout>',
+        t * 5 + gap,
+        t * 4 + '</VerticalLayout>',
+        t * 4 + '<HorizontalLayout width="3" />',
         t * 4 + '<VerticalLayout width="243">',
         t * 5 + gap,
         t * 5 + '<HorizontalLayout width="243" height="18">',
@@ -1182,13 +1207,17 @@ def set_wnd_xml():
     t = "\t"
     return [
         XML_DECL,
-        '<Window sizebox="4,4,6,6" caption="0,0,0,30" roundcorner="4,4" size="58,54" mininfo="58,54" opacity="true" transparency="0">',
+        '<Window sizebox="4,4,6,6" caption="0,0,0,30" roundcorner="4,4" size="58,108" mininfo="58,108" opacity="true" transparency="0">',
         t + '<Font name="微软雅黑" size="12" bold="false" default="true" />',
         t + '<Font name="微软雅黑" size="12" bold="true" />',
-        t + '<VerticalLayout bordersize="0" pos="0,0,58,54" width="58" height="54" bkimage="file=\'bg.bmp\' corner=\'4,4,2,2\' mask=\'0xffffffff\'">',
+        t + '<VerticalLayout bordersize="0" pos="0,0,58,108" width="58" height="108" bkimage="file=\'bg.bmp\' corner=\'4,4,2,2\' mask=\'0xffffffff\'">',
         t * 2 + strip_button("quanping", "quanping.png", 58),
         t * 2 + strip_button("kaijiqidong", "kaijiqidong.png", 58),
         t * 2 + strip_button("qinglihuancun", "qinglihuancun.png", 58),
+        t * 2 + strip_button("yincangjingyin", "yincangjingyin.png", 58),
+        # the boss key: its name, then the combination or why it does not work
+        t * 2 + '<Label name="laobanjian" height="18" text="老板键" align="center" textcolor="#FF1D3F6E" />',
+        t * 2 + '<Label name="laobanjianzhuangtai" height="18" text="" align="center" textcolor="#FF1D3F6E" />',
         t + '</VerticalLayout>',
         '</Window>',
     ]
@@ -1270,10 +1299,12 @@ def main():
     for pic, text in (("shuaxin", "刷新"), ("chongzhi", "充值"), ("guanwang", "官网"),
                       ("luntan", "论坛"), ("kefu", "客服"), ("shezhi", "设置")):
         save_png(p(pic + ".png"), strip([caption_face(text, 38, s, "dark") for s in STATES]))
-    for pic, kind in (("traybtn", "arrow"), ("minibtn", "bar"), ("maxbtn", "square"), ("closebtn", "cross")):
+    for pic, kind in (("traybtn", "arrow"), ("minibtn", "bar"), ("maxbtn", "square"), ("closebtn", "cross"),
+                      ("shengyin", "speaker"), ("jingyin", "speaker_off")):
         save_png(p(pic + ".png"), strip([small_button(kind, s) for s in STATES]))
     make_popup_bmp(p("bg.bmp"))
-    for pic, text in (("quanping", "全屏F8"), ("kaijiqidong", "开机启动"), ("qinglihuancun", "清理缓存")):
+    for pic, text in (("quanping", "全屏F8"), ("kaijiqidong", "开机启动"), ("qinglihuancun", "清理缓存"),
+                      ("yincangjingyin", "隐藏静音")):
         save_png(p(pic + ".png"), strip([caption_face(text, 58, s, "light") for s in STATES]))
 
     save_png(p("netErrorBg.png"), net_error_bg())

@@ -23,6 +23,9 @@ orvanta_wine_env() {
   export HOME="$root/home"
   export XDG_CACHE_HOME="$root/home/.cache" XDG_CONFIG_HOME="$root/home/.config" XDG_DATA_HOME="$root/home/.local/share"
   mkdir -p "$HOME"
+  # A sound device that plays into nothing: the client's audio session (its mute)
+  # then exists as on a player's machine, and nothing is heard here.
+  printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
 }
 
 orvanta_wine_init() {
@@ -40,6 +43,11 @@ orvanta_wine_init() {
     "$ORVANTA_WINESERVER" -w
     [ -f "$template/system.reg" ] || { echo "wine: wineboot failed" >&2; return 1; }
     touch "$template/.orvanta-ready"
+  fi
+  if [ ! -f "$template/.orvanta-audio" ]; then
+    # ALSA only (there is no sound server here): the null device above.
+    WINEPREFIX=$template "$ORVANTA_WINE64" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1 &&
+      WINEPREFIX=$template "$ORVANTA_WINESERVER" -w && touch "$template/.orvanta-audio"
   fi
   if [ "${2:-}" = cjk ] && [ ! -f "$template/.orvanta-cjk" ]; then
     orvanta_wine_cjk_fonts "$template" && touch "$template/.orvanta-cjk"

@@ -15,15 +15,22 @@
 namespace e2e {
 
 constexpr DWORD kExitTimeout = 10000;
+// Where the client keeps each Windows user's settings.
+constexpr wchar_t kPlayerSettingsKey[] = L"Software\\Orvanta";
 
 class ClientTest : public testing::Test {
 protected:
-    void SetUp() override { DeleteFileW(ShortcutPath().c_str()); }
+    void SetUp() override {
+        DeleteFileW(ShortcutPath().c_str());
+        // What an earlier run kept for the player (the game window's place, the mute).
+        RegDeleteTreeW(HKEY_CURRENT_USER, kPlayerSettingsKey);
+    }
     void TearDown() override {
         for (auto& p : processes_) p->Kill();
         processes_.clear();
         DeleteFileW(ShortcutPath().c_str());
         for (const std::wstring& v : variants_) RemoveTree(v.substr(0, v.find_last_of(L'\\')));
+        RegDeleteTreeW(HKEY_CURRENT_USER, kPlayerSettingsKey);
     }
 
     ClientProcess& Launch(const std::wstring& exe) {

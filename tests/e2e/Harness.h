@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,8 @@ void ClickAt(int x, int y);
 // Presses at (x0,y0), moves in steps to (x1,y1) and releases there.
 void DragFromTo(int x0, int y0, int x1, int y1);
 void PressKey(WORD vk);
+// Presses the keys in order and lets them go in the opposite order (Alt+Q).
+void PressChord(std::initializer_list<WORD> keys);
 // Brings a window of another process to the front so real input reaches it.
 void BringToFront(HWND hwnd);
 

@@ -147,7 +147,7 @@ TEST_F(ProductFile, CarriesIcon103AsOne48By48ThirtyTwoBitImage) {
     EXPECT_EQ(image->data[14], 32);
 }
 
-TEST_F(ProductFile, CarriesTrayMenu105WithItsTwoCommands) {
+TEST_F(ProductFile, CarriesTrayMenu105WithItsThreeCommands) {
     const PeResource* menu = Find(4, nullptr, 105);  // RT_MENU
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->language, 2052u);
@@ -179,11 +179,13 @@ TEST_F(ProductFile, CarriesTrayMenu105WithItsTwoCommands) {
         items.push_back({id, text(&off)});
         if (flags & 0x80) break;  // MF_END
     }
-    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].id, 40006);
     EXPECT_TRUE(items[0].text == u"\u663E\u793A\u6E38\u620F\u754C\u9762");  // 显示游戏界面
-    EXPECT_EQ(items[1].id, 40007);
-    EXPECT_TRUE(items[1].text == u"\u9000\u51FA\u6E38\u620F");  // 退出游戏
+    EXPECT_EQ(items[1].id, 40008);
+    EXPECT_TRUE(items[1].text == u"\u9759\u97F3");  // 静音
+    EXPECT_EQ(items[2].id, 40007);
+    EXPECT_TRUE(items[2].text == u"\u9000\u51FA\u6E38\u620F");  // 退出游戏
 }
 
 // One node of a version resource: its key, its value's bytes and its children.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/BossKey.h"
 #include "client/BrowserEmulation.h"
 #include "client/ClientConfig.h"
 #include "skin/core/UiUrl.h"
@@ -61,6 +62,8 @@ TEST(ClientConfig, SetValueStoresByExactKey) {
     cfg.SetValue(L"clientName", L"  Orvanta  ");
     cfg.SetValue(L"gameHosts", L" a.example, .b.example ");
     cfg.SetValue(L"crashReportURL", L" https://reports.example/c ");
+    cfg.SetValue(L"bossKey", L" Ctrl + Alt+Q");
+    cfg.SetValue(L"BossKey", L"Alt+W");     // case differs: not a key
     cfg.SetValue(L"GameHosts", L"x");       // case differs: not a key
     cfg.SetValue(L"CrashReportUrl", L"x");  // case differs: not a key
     cfg.SetValue(L"LoginURL", L"x");        // case differs: not a key
@@ -70,6 +73,7 @@ TEST(ClientConfig, SetValueStoresByExactKey) {
     EXPECT_EQ(cfg.clientName, L"  Orvanta  ");  // nothing trimmed
     EXPECT_EQ(cfg.gameHosts, L" a.example, .b.example ");
     EXPECT_EQ(cfg.crashReportURL, L" https://reports.example/c ");
+    EXPECT_EQ(cfg.bossKey, L" Ctrl + Alt+Q");  // as written; the boss key reads it
     EXPECT_TRUE(cfg.loginURL.empty());
     cfg.SetValue(L"loginFrameSize", L"640");
     EXPECT_EQ(cfg.loginFrameSize, (UiSize{640, 0}));
@@ -174,6 +178,8 @@ TEST(ClientConfig, ShippedDocumentGivesTheShippedSettings) {
     EXPECT_FALSE(UiHostListed(L"evil.example", cfg.gameHosts));
     // Nothing is ever offered for sending unless the build names a collector.
     EXPECT_TRUE(cfg.crashReportURL.empty());
+    // A boss key the player can use out of the box.
+    EXPECT_EQ(HotKeyText(ParseHotKey(cfg.bossKey)), L"Alt+Q");
 }
 
 }  // namespace

@@ -166,6 +166,7 @@ struct Row {
     const wchar_t* bkimage = L"";
     int maxWidth = 9999;
     int maxHeight = 9999;
+    const wchar_t* text = L"";
 };
 
 // Text colours, style and images of the labels and buttons.
@@ -272,6 +273,13 @@ std::vector<ShippedLayoutCase> ShippedCases() {
                          {4, kVL, L"", 4, 0},
                          {4, kLb, L"titelLabel", 0, 0},
                          {3, kHL, L"", 0, 0},  // flexible gap
+                         {3, kVL, L"", 18, 0},  // the sound
+                         {4, kHL, L"", 0, 0},
+                         {4, kHL, L"", 18, 18},
+                         {5, kBt, L"mutebtn", 18, 18},
+                         {5, kBt, L"unmutebtn", 18, 18, kHidden},
+                         {4, kHL, L"", 0, 0},
+                         {3, kHL, L"", 3, 0},
                          {3, kVL, L"", 243, 0},
                          {4, kHL, L"", 0, 0},
                          {4, kHL, L"", 243, 18},
@@ -309,6 +317,8 @@ std::vector<ShippedLayoutCase> ShippedCases() {
                      },
                      {
                          {L"titelLabel", 0x00FFFBF0u, 0xFFA7A6AAu, UI_DT_VCENTER, L"", L"", L""},
+                         Strip(L"mutebtn", L"shengyin.png", 18),
+                         Strip(L"unmutebtn", L"jingyin.png", 18),
                          Strip(L"reenterbtn", L"shuaxin.png", 38),
                          Strip(L"chargebtn", L"chongzhi.png", 38),
                          Strip(L"guanfangbtn", L"guanwang.png", 38),
@@ -328,18 +338,24 @@ std::vector<ShippedLayoutCase> ShippedCases() {
 
     cases.push_back({"setWnd.xml",
                      {
-                         {0, kVL, L"", 58, 54, 0, L"file='bg.bmp' corner='4,4,2,2' mask='0xffffffff'"},
+                         {0, kVL, L"", 58, 108, 0, L"file='bg.bmp' corner='4,4,2,2' mask='0xffffffff'"},
                          {1, kBt, L"quanping", 58, 18},
                          {1, kBt, L"kaijiqidong", 58, 18},
                          {1, kBt, L"qinglihuancun", 58, 18},
+                         {1, kBt, L"yincangjingyin", 58, 18},
+                         {1, kLb, L"laobanjian", 0, 18, 0, L"", 9999, 9999, L"\u8001\u677F\u952E"},  // 老板键
+                         {1, kLb, L"laobanjianzhuangtai", 0, 18},
                      },
                      {
                          Strip(L"quanping", L"quanping.png", 58),
                          Strip(L"kaijiqidong", L"kaijiqidong.png", 58),
                          Strip(L"qinglihuancun", L"qinglihuancun.png", 58),
+                         Strip(L"yincangjingyin", L"yincangjingyin.png", 58),
+                         {L"laobanjian", 0xFF1D3F6Eu, 0, UI_DT_VCENTER | UI_DT_CENTER, L"", L"", L""},
+                         {L"laobanjianzhuangtai", 0xFF1D3F6Eu, 0, UI_DT_VCENTER | UI_DT_CENTER, L"", L"", L""},
                      },
                      {},
-                     {58, 54}, {4, 4, 6, 6}, {0, 0, 0, 30}, {4, 4}, {58, 54}, false,
+                     {58, 108}, {4, 4, 6, 6}, {0, 0, 0, 30}, {4, 4}, {58, 108}, false,
                      {{kYaHei, 12, false, false, false}, {kYaHei, 12, true, false, false}},
                      0});
     return cases;
@@ -387,7 +403,7 @@ TEST(ShippedLayouts, BuildExactlyTheDesignedTrees) {
             EXPECT_EQ(0, got->GetMinWidth());
             EXPECT_EQ(0, got->GetMinHeight());
             EXPECT_TRUE(got->IsEnabled());
-            EXPECT_STREQ(L"", got->GetText().c_str());
+            EXPECT_STREQ(want.text, got->GetText().c_str());
             EXPECT_EQ(0, got->GetBorderSize());
             EXPECT_EQ("0,0,0,0", RectText(got->GetBorderRect()));
 

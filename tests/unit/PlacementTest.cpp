@@ -337,18 +337,18 @@ std::vector<uint8_t> ShippedLayout(const char* name) {
 
 struct GameWindowCase {
     int width, height;
-    int gapRight;  // the flexible gap runs from 330 to here
-    int links;     // left edge of the first link button (W - 349 when W >= 679)
-    int buttons;   // left edge of the first window button (W - 91 when W >= 679)
+    int gapRight;  // the flexible gap runs from 330 to here, where the sound button starts
+    int links;     // left edge of the first link button (W - 349 when W >= 700)
+    int buttons;   // left edge of the first window button (W - 91 when W >= 700)
 };
 
 TEST(Placement, GameWindowTitleRowAndBrowser) {
     const GameWindowCase cases[] = {
-        {1286, 768, 937, 937, 1195},  // the size the game window gives itself
-        {1000, 600, 651, 651, 909},
-        {679, 523, 330, 330, 588},  // exactly the fixed widths: no gap
-        {637, 523, 330, 330, 588},  // the size during creation: the row runs past the edge
-        {300, 200, 330, 330, 588},
+        {1286, 768, 916, 937, 1195},  // the size the game window gives itself
+        {1000, 600, 630, 651, 909},
+        {700, 523, 330, 351, 609},  // exactly the fixed widths: no gap
+        {679, 523, 330, 351, 609},  // the size during creation: the row runs past the edge
+        {300, 200, 330, 351, 609},
     };
     const std::vector<uint8_t> layout = ShippedLayout("playGameWindow.xml");
     for (const GameWindowCase& c : cases) {
@@ -372,6 +372,7 @@ TEST(Placement, GameWindowTitleRowAndBrowser) {
         std::vector<Expect> expected = {
             {L"logo", {10, 9, 26, 25}},
             {L"titelLabel", {30, 0, 330, 32}},
+            {L"mutebtn", {c.gapRight, 7, c.gapRight + 18, 25}},
             {L"WebBrowser", {2, 32, W - 2, H - 2}},
         };
         const wchar_t* links[] = {L"reenterbtn", L"chargebtn", L"guanfangbtn", L"luntanbtn", L"kefubtn", L"setbtn"};
@@ -381,6 +382,7 @@ TEST(Placement, GameWindowTitleRowAndBrowser) {
             expected.push_back({buttons[i], {c.buttons + 21 * i, 7, c.buttons + 21 * i + 18, 25}});
         ExpectPlaced(*core, expected);
         EXPECT_TRUE(core->FindControl(L"maxbtn")->GetPos().IsEmpty()) << "the hidden maxbtn was placed";
+        EXPECT_TRUE(core->FindControl(L"unmutebtn")->GetPos().IsEmpty()) << "the hidden unmutebtn was placed";
 
         // The game window swaps restore and maximize: the visible one takes the third slot.
         core->FindControl(L"restorebtn")->SetVisible(false);
@@ -388,24 +390,35 @@ TEST(Placement, GameWindowTitleRowAndBrowser) {
         EXPECT_TRUE(core->LayoutIfNeeded());
         ExpectPlaced(*core, {{L"maxbtn", {c.buttons + 42, 7, c.buttons + 60, 25}},
                              {L"closebtn", {c.buttons + 63, 7, c.buttons + 81, 25}}});
+        // And the sound pair likewise, in its own place.
+        core->FindControl(L"mutebtn")->SetVisible(false);
+        core->FindControl(L"unmutebtn")->SetVisible(true);
+        EXPECT_TRUE(core->LayoutIfNeeded());
+        ExpectPlaced(*core, {{L"unmutebtn", {c.gapRight, 7, c.gapRight + 18, 25}},
+                             {L"reenterbtn", {c.links, 7, c.links + 38, 25}}});
     }
 }
 
-TEST(Placement, GameWindowGapAt1286Is607Wide) {
+TEST(Placement, GameWindowGapAt1286Is586Wide) {
+    // The sound button (18 and a gap of 3) came out of the gap; everything right of
+    // it stands where it always stood.
     auto core = Place(ShippedLayout("playGameWindow.xml"), 1286, 768);
     CControlUI* gap = ChildAt(core->GetRoot(), {0, 0, 1});
     ASSERT_NE(gap, nullptr);
-    EXPECT_EQ(607, gap->GetPos().Width());
+    EXPECT_EQ(586, gap->GetPos().Width());
     EXPECT_EQ(1286 - 349, core->FindControl(L"reenterbtn")->GetPos().left);
     EXPECT_EQ(1286 - 91, core->FindControl(L"hidebtn")->GetPos().left);
     EXPECT_EQ(1180, core->FindControl(L"setbtn")->GetPos().right);
 }
 
-TEST(Placement, SettingsPopupButtonsFillIt) {
-    auto core = Place(ShippedLayout("setWnd.xml"), 58, 54);
+TEST(Placement, SettingsPopupRowsFillIt) {
+    auto core = Place(ShippedLayout("setWnd.xml"), 58, 108);
     ExpectPlaced(*core, {{L"quanping", {0, 0, 58, 18}},
                          {L"kaijiqidong", {0, 18, 58, 36}},
-                         {L"qinglihuancun", {0, 36, 58, 54}}});
+                         {L"qinglihuancun", {0, 36, 58, 54}},
+                         {L"yincangjingyin", {0, 54, 58, 72}},
+                         {L"laobanjian", {0, 72, 58, 90}},
+                         {L"laobanjianzhuangtai", {0, 90, 58, 108}}});
 }
 
 TEST(Placement, LoginButtonsTakeNoRoomUntilGivenAPlace) {

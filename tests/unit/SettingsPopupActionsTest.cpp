@@ -19,6 +19,8 @@ TEST(PopupActionFor, ClickInAnyCaseThenExactNames) {
         {L"click", L"quanping", PopupAction::FullScreen},
         {L"CLICK", L"kaijiqidong", PopupAction::AutoStart},
         {L"cLiCk", L"qinglihuancun", PopupAction::ClearCache},
+        {L"click", L"yincangjingyin", PopupAction::MuteWhenHidden},
+        {L"click", L"laobanjian", PopupAction::Hide},  // the boss key's line is no button
         {L"click", L"Quanping", PopupAction::Hide},  // names are exact
         {L"click", L"", PopupAction::Hide},
         {L"click", L"closebtn", PopupAction::Hide},

@@ -53,10 +53,11 @@ TEST(GameClickFor, EveryButtonOfTheShippedLayoutDoesWhatItsPictureShows) {
     const Expected windowButtons[] = {
         {L"restorebtn", GameClick::Restore}, {L"maxbtn", GameClick::Maximize}, {L"hidebtn", GameClick::Hide},
         {L"minbtn", GameClick::Minimize},    {L"closebtn", GameClick::Close},  {L"refreshbtn", GameClick::Reload},
-        {L"reenterbtn", GameClick::Reload},  {L"setbtn", GameClick::Settings},
+        {L"reenterbtn", GameClick::Reload},  {L"setbtn", GameClick::Settings},  {L"mutebtn", GameClick::Mute},
+        {L"unmutebtn", GameClick::Unmute},
     };
     const std::vector<std::wstring> buttons = ShippedGameButtons();
-    ASSERT_EQ(buttons.size(), 11u) << "the title strip's eleven buttons";
+    ASSERT_EQ(buttons.size(), 13u) << "the title strip's thirteen buttons";
     std::set<std::wstring> pages;
     for (const std::wstring& name : buttons) {
         SCOPED_TRACE(Narrow(name));
@@ -91,7 +92,7 @@ TEST(GameClickFor, EveryButtonOfTheShippedLayoutDoesWhatItsPictureShows) {
 
 TEST(GameClickFor, OnlyExactNamesDoSomething) {
     // Letter case, stray spaces, the login window's names and the popup's do nothing.
-    const wchar_t* const names[] = {L"Closebtn", L"SETBTN", L"closebtn ", L"officialbtn", L"", L"quanping"};
+    const wchar_t* const names[] = {L"Closebtn", L"SETBTN", L"closebtn ", L"officialbtn", L"", L"quanping", L"Mutebtn"};
     for (const wchar_t* name : names) {
         SCOPED_TRACE(Narrow(name));
         const GameClickAction a = GameClickFor(name);

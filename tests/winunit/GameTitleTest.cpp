@@ -86,11 +86,14 @@ protected:
         CPaintManagerUI::SetResourceDll(client_);
         savedConfig_ = g_MicroClientConfig;
         g_MicroClientConfig.clientName = L"Orvanta in process";
+        // A game window of an earlier test kept its place for this player: gone.
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Orvanta in process");
     }
     void TearDown() override {
         if (IsWindow(window_)) DestroyWindow(window_);  // the object deletes itself with it
         Pump(100, nullptr, nullptr);
         g_MicroClientConfig = savedConfig_;
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Orvanta in process");
         CPaintManagerUI::SetResourceDll(nullptr);
         CPaintManagerUI::SetInstance(oldInstance_);
         if (client_) FreeLibrary(client_);

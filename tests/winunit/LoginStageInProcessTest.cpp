@@ -231,9 +231,12 @@ protected:
         cfg.loginWebRect = UiRect{570, 275, 1052, 640};
         cfg.miniRect = UiRect{933, 218, 980, 268};
         cfg.closeRect = UiRect{981, 218, 1041, 268};
+        // A game window of an earlier test kept its place for this player: gone.
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Orvanta in process");
     }
     void TearDown() override {
         g_MicroClientConfig = savedConfig_;
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Orvanta in process");
         CPaintManagerUI::SetResourceDll(nullptr);
         CPaintManagerUI::SetInstance(oldInstance_);
         if (client_) FreeLibrary(client_);

@@ -6,10 +6,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "client/ClientConfig.h"
+#include "client/SoundWin.h"
 #include "game/TrayIcon.h"
 #include "skin/win/PaintManager.h"
 #include "tests/e2e/Harness.h"
@@ -40,6 +42,16 @@ void Pump(DWORD ms) {
         }
         Sleep(10);
     } while (GetTickCount() - start < ms);
+}
+
+// Pumps until `done` holds; false after two seconds.
+template <typename F>
+bool WaitFor(F done) {
+    for (int i = 0; i < 200; ++i) {
+        if (done()) return true;
+        Pump(10);
+    }
+    return done();
 }
 
 std::wstring ClassOf(HWND w) {
@@ -227,11 +239,41 @@ TEST_F(TrayIconTest, ALeftPressShowsOnlyAHiddenWindow) {
     EXPECT_TRUE(IsWindowVisible(host_));
 }
 
+// The boss key takes the icon away for a while: gone from the shell, not put back by
+// a task bar made anew meanwhile, and back (the same record) when the client shows.
+TEST_F(TrayIconTest, ConcealedTheIconIsGoneUntilShownAgain) {
+    g_MicroClientConfig.clientName = L"Orvanta";
+    const std::vector<HWND> before = TrayIcons();
+    CTrayIcon tray;
+    tray.Add(host_);
+    auto ours = [&] {
+        HWND found = nullptr;
+        for (HWND i : TrayIcons())
+            if (std::find(before.begin(), before.end(), i) == before.end()) found = i;
+        return found;
+    };
+    ASSERT_TRUE(WaitFor([&] { return ours() != nullptr; }));
+    EXPECT_TRUE(tray.ShowBalloon(L"Orvanta", L"\u7F13\u5B58\u5DF2\u6E05\u7406\u5B8C\u6BD5\u3002"))
+        << "the shell refused the balloon";
+    tray.Conceal(true);
+    EXPECT_FALSE(tray.ShowBalloon(L"Orvanta", L"hidden")) << "a balloon for an icon that is not there";
+    EXPECT_TRUE(WaitFor([&] { return ours() == nullptr; })) << "the icon stayed";
+    tray.AddAgain();
+    Pump(100);
+    EXPECT_EQ(ours(), nullptr) << "the task bar's restart brought it back while concealed";
+    tray.Conceal(false);
+    EXPECT_TRUE(WaitFor([&] { return ours() != nullptr; })) << "the icon did not come back";
+    EXPECT_EQ(tray.GetOwner(), host_);
+    tray.Remove();
+    EXPECT_TRUE(WaitFor([&] { return ours() == nullptr; }));
+}
+
 // Works the menu that HandleTrayCallback opens from a thread of its own, since the
 // menu runs its own loop on ours: reads the items, then presses the keys.
 struct MenuDriver {
     std::vector<WORD> keys;
     std::vector<std::wstring> items;
+    bool muteChecked = false;
     bool found = false;
 
     static DWORD WINAPI Run(void* p) {
@@ -256,6 +298,7 @@ struct MenuDriver {
             GetMenuStringW(hmenu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
             self->items.push_back(text);
         }
+        self->muteChecked = hmenu && (GetMenuState(hmenu, 40008, MF_BYCOMMAND) & MF_CHECKED) != 0;
         for (WORD vk : self->keys) {
             PostMessageW(menu, WM_KEYDOWN, vk, 0x00000001);
             PostMessageW(menu, WM_KEYUP, vk, 0xC0000001);
@@ -269,11 +312,13 @@ TEST_F(TrayIconTest, ARightPressOpensTheMenuWhoseChoiceComesBackAsACommand) {
         const char* what;
         std::vector<WORD> keys;
         std::vector<WPARAM> commands;
+        bool muted;  // the player has the game muted: its item shows a check
     };
     const Case cases[] = {
-        {"first item", {VK_DOWN, VK_RETURN}, {40006}},
-        {"second item", {VK_DOWN, VK_DOWN, VK_RETURN}, {40007}},
-        {"escape", {VK_ESCAPE}, {}},
+        {"first item", {VK_DOWN, VK_RETURN}, {40006}, false},
+        {"second item", {VK_DOWN, VK_DOWN, VK_RETURN}, {40008}, true},
+        {"third item", {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}, {40007}, false},
+        {"escape", {VK_ESCAPE}, {}, true},
     };
     ShowWindow(host_, SW_SHOWNOACTIVATE);
     HWND other = CreateWindowExW(0, L"OrvantaTrayTestHost", L"elsewhere", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 10,
@@ -282,6 +327,7 @@ TEST_F(TrayIconTest, ARightPressOpensTheMenuWhoseChoiceComesBackAsACommand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_received.clear();
+        Sound().SetPlayerMuted(c.muted);
         MenuDriver driver;
         driver.keys = c.keys;
         HANDLE thread = CreateThread(nullptr, 0, &MenuDriver::Run, &driver, 0, nullptr);
@@ -302,9 +348,12 @@ TEST_F(TrayIconTest, ARightPressOpensTheMenuWhoseChoiceComesBackAsACommand) {
         Pump(50);
         ASSERT_TRUE(driver.found) << "no menu opened";
         EXPECT_EQ(driver.items, (std::vector<std::wstring>{L"\u663E\u793A\u6E38\u620F\u754C\u9762",  // 显示游戏界面
+                                                           L"\u9759\u97F3",                          // 静音
                                                            L"\u9000\u51FA\u6E38\u620F"}));           // 退出游戏
+        EXPECT_EQ(driver.muteChecked, c.muted);
         EXPECT_EQ(Commands(), c.commands);
     }
+    Sound().SetPlayerMuted(false);
     DestroyWindow(other);
 }
 

@@ -22,7 +22,8 @@ RESULTS=$OUT/results
 
 # The smoke tests the 32-bit driver runs in the guest: the login window and its
 # overlay, the close question, a second start, the hand-off to the game window, the
-# cover over a login page that cannot be reached, and the crash-report question.
+# cover over a login page that cannot be reached, the crash-report question, the boss
+# key, and the game window coming back where the player left it.
 E2E_TESTS=(
   Startup.FirstStartShowsTheCentredLoginWindowAndWritesTheShortcut
   Startup.SecondStartIsTurnedAwayWithAMessage
@@ -32,6 +33,8 @@ E2E_TESTS=(
   GameStage.HandOffGivesAMaximizedGameWindowAndHidesTheLoginStage
   PageFailure.AnUnreachableLoginPageIsCoveredByTheClientsPageWithRetry
   CrashReportOffer.AskedOnceAndSentOnlyAfterYes
+  PlayerFeatures.TheBossKeyHidesTheLoginStageBeforeTheHandOff
+  PlayerFeatures.TheGameWindowComesBackWhereThePlayerLeftIt
 )
 
 PASSED=0

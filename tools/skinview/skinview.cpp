@@ -3,11 +3,12 @@
 // without Windows.
 //
 //   skinview --skin <folder-or-skin.zip> --layout playGameWindow.xml --size 1286x768
-//            [--hot NAME] [--pushed NAME] [--text NAME=TEXT]... [--font FILE]
-//            [--config client-config.xml] --out out.png
+//            [--hot NAME] [--pushed NAME] [--text NAME=TEXT]... [--show NAME]...
+//            [--hide NAME]... [--font FILE] [--config client-config.xml] --out out.png
 //
 // --config places the login window's buttons from a client configuration, as the
-// login window does when it starts.
+// login window does when it starts. --show and --hide change a control's
+// visibility as the window does at run time (the muted sound button, say).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,7 @@ struct Options {
     std::string hot;
     std::string pushed;
     std::vector<std::pair<std::string, std::string>> texts;
+    std::vector<std::pair<std::string, bool>> visibility;  // name, shown
     std::string font = kDefaultFont;
     std::string config;
     std::string out;
@@ -49,8 +51,8 @@ struct Options {
 void Usage() {
     std::fprintf(stderr,
                  "usage: skinview --skin <folder-or-skin.zip> --layout FILE.xml --size WxH\n"
-                 "                [--hot NAME] [--pushed NAME] [--text NAME=TEXT]... [--font FILE.ttf|.ttc]\n"
-                 "                [--config CLIENT-CONFIG.xml] --out OUT.png\n");
+                 "                [--hot NAME] [--pushed NAME] [--text NAME=TEXT]... [--show NAME]...\n"
+                 "                [--hide NAME]... [--font FILE.ttf|.ttc] [--config CLIENT-CONFIG.xml] --out OUT.png\n");
 }
 
 bool ParseSize(const char* text, int& w, int& h) {
@@ -79,6 +81,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         else if (arg == "--layout") o.layout = value;
         else if (arg == "--hot") o.hot = value;
         else if (arg == "--pushed") o.pushed = value;
+        else if (arg == "--show") o.visibility.emplace_back(value, true);
+        else if (arg == "--hide") o.visibility.emplace_back(value, false);
         else if (arg == "--font") o.font = value;
         else if (arg == "--config") o.config = value;
         else if (arg == "--out") o.out = value;
@@ -233,6 +237,14 @@ int Run(const Options& o) {
             return 1;
         }
         c->SetText(Utf8ToWide(t.second).c_str());
+    }
+    for (const auto& v : o.visibility) {
+        CControlUI* c = core.FindControl(Utf8ToWide(v.first).c_str());
+        if (!c) {
+            std::fprintf(stderr, "skinview: the layout has no control named %s\n", v.first.c_str());
+            return 1;
+        }
+        c->SetVisible(v.second);
     }
     if (!o.config.empty() && !PlaceButtonsFromConfig(core, o.config)) return 1;
     // The pointer needs the controls where the window would have them.
