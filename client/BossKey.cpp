@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "skin/core/UiNumbers.h"
+
 namespace {
 
 struct Named {
@@ -96,7 +98,7 @@ std::wstring HotKeyText(const HotKey& key) {
     if (key.modifiers & kHotKeyAlt) text += L"Alt+";
     if (key.modifiers & kHotKeyShift) text += L"Shift+";
     if (key.modifiers & kHotKeyWin) text += L"Win+";
-    if (key.key >= kVkF1 && key.key < kVkF1 + 24) return text + L"F" + std::to_wstring(key.key - kVkF1 + 1);
+    if (key.key >= kVkF1 && key.key < kVkF1 + 24) return text + L"F" + UiDecimal(key.key - kVkF1 + 1);
     for (const Named& k : kKeys)
         if (k.code == key.key) return text + k.name;
     return text + static_cast<wchar_t>(key.key);

@@ -1,5 +1,7 @@
 #include "client/PageFailure.h"
 
+#include "skin/core/UiNumbers.h"
+
 namespace {
 
 // The browser download's error range and the codes in it that are no failure.
@@ -26,7 +28,7 @@ bool IsPageFailure(long status) {
 
 std::wstring PageFailureReason(long status) {
     if (IsHttpFailure(status)) {
-        const std::wstring number = std::to_wstring(status);
+        const std::wstring number = UiDecimal(status);
         if (status >= 500) return L"游戏服务器暂时无法响应（错误 " + number + L"），请稍后重试。";
         return L"无法打开游戏页面（错误 " + number + L"），请稍后重试。";
     }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cwchar>
 
+#include "skin/core/UiNumbers.h"
+
 namespace {
 
 struct StateName {
@@ -41,7 +43,7 @@ std::wstring FormatGamePlacement(const GamePlacement& p) {
     std::wstring text;
     for (const StateName& s : kStates)
         if (s.state == p.state) text = s.name;
-    for (int32_t v : {p.normal.left, p.normal.top, p.normal.right, p.normal.bottom}) text += L"," + std::to_wstring(v);
+    for (int32_t v : {p.normal.left, p.normal.top, p.normal.right, p.normal.bottom}) text += L"," + UiDecimal(v);
     return text;
 }
 

@@ -59,3 +59,18 @@ UiSize UiReadSize(const wchar_t* text) {
 bool UiReadBool(const wchar_t* text) {
     return text && UiStrEqual(text, L"true");
 }
+
+CDuiString UiDecimal(int64_t v) {
+    wchar_t digits[24];
+    size_t n = 0;
+    // In unsigned arithmetic, so that the most negative number has a magnitude too.
+    uint64_t m = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+    do {
+        digits[n++] = static_cast<wchar_t>(L'0' + m % 10);
+        m /= 10;
+    } while (m);
+    CDuiString text;
+    if (v < 0) text.push_back(L'-');
+    while (n) text.push_back(digits[--n]);
+    return text;
+}

@@ -24,3 +24,7 @@ UiSize UiReadSize(const wchar_t* text);
 
 // Layout boolean: true only for exactly "true".
 bool UiReadBool(const wchar_t* text);
+
+// A whole number in decimal ("-12"). Written here rather than with the C library's
+// formatted output, which would bring its whole printf machinery into the program.
+CDuiString UiDecimal(int64_t v);

@@ -55,6 +55,18 @@ TEST(UiReadInt, BehavesLikeWcstolWithThirtyTwoBitSaturation) {
     }
 }
 
+TEST(UiDecimal, EveryWholeNumberAndBackAgain) {
+    const int64_t cases[] = {0, 7, -7, 10, 404, -2147483648LL, 2147483647, INT64_MAX, INT64_MIN};
+    const wchar_t* const texts[] = {L"0", L"7", L"-7", L"10", L"404", L"-2147483648", L"2147483647",
+                                    L"9223372036854775807", L"-9223372036854775808"};
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        EXPECT_EQ(UiDecimal(cases[i]), texts[i]);
+        if (cases[i] >= INT32_MIN && cases[i] <= INT32_MAX) {
+            EXPECT_EQ(UiReadInt(UiDecimal(cases[i]).c_str()), cases[i]);
+        }
+    }
+}
+
 TEST(UiReadBool, OnlyLowerCaseTrueIsTrue) {
     EXPECT_TRUE(UiReadBool(L"true"));
     for (const wchar_t* text : {L"True", L"TRUE", L"1", L"yes", L"", L" true", L"true "}) {
