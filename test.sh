@@ -5,7 +5,7 @@
 # lint checks of the product code, the check of its layers, the smoke runs of the
 # real 32-bit exe in an emulated 32-bit system, and, under wine64, the unit tests as a Windows program,
 # the Windows-side unit tests and the end-to-end tests that drive the real client
-# (CTest again).
+# (CTest again), and those at other display scales.
 # Ends with "N passed, N failed, N skipped, N disabled"; exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")"
@@ -133,6 +133,12 @@ else
 fi
 orvanta_wine_stop
 trap - EXIT
+
+# The client on desktops at 150 % and 200 % (and a move to 150 %), each in a prefix
+# of its own on a screen of its own (see the script).
+echo "== display scales"
+bash tools/dpi_e2e.sh "$BUILD" | tee "$RESULTS/dpi.log"
+add_script_counts "$RESULTS/dpi.log"
 
 echo "$PASSED passed, $FAILED failed, $SKIPPED skipped, $DISABLED disabled"
 [ "$FAILED" -eq 0 ]

@@ -3,12 +3,14 @@
 // counters value_us, floor_us and ratio; tools/bench.sh runs everything with
 // repetitions, takes the medians and prints them against the kit's targets.
 //
+// <window> is game or login at 100 %, game200 or login200 at 200 % (3840 x 2080 and
+// 2316 x 1460, their pictures the @2x variants):
 //   Paint/full/<window>   a whole frame, pictures prepared    / memcpy of one frame
 //   Paint/hot/<window>    a button turns hot: TakeInvalidRect, then Paint of that area
 //                                                              / a full paint
 //   Picture/prepare       loginBg.png decoded, premultiplied, masked, its runs found
 //                                                              / the decoder alone
-//   Login/cold            open the package, build login.xml, place, prepare, first frame
+//   Login/cold[200]       open the package, build login.xml, place, prepare, first frame
 //                                                              / decoding its pictures
 //   Layout/build/<file>   one layout read from the package and built into a tree
 //   Layout/place/game     placing the game window's tree
@@ -28,6 +30,7 @@
 #include "login/LoginDecisions.h"
 #include "bench/HeapCount.h"
 #include "skin/core/Markup.h"
+#include "skin/core/PhotoDecode.h"
 #include "skin/core/UiControls.h"
 #include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiImageDesc.h"
@@ -103,7 +106,7 @@ private:
     IUiPictureSource& m_inner;
 };
 
-enum class Kind { Game, Login };
+enum class Kind { Game, Login, Game200, Login200 };
 
 struct WindowFacts {
     const char* label;
@@ -111,12 +114,18 @@ struct WindowFacts {
     int width;
     int height;
     const char* hotButton;  // the button the repaint benchmark hovers
+    int dpi;
+    bool IsLogin() const { return std::strcmp(layout, "login.xml") == 0; }
 };
 
 const WindowFacts& Facts(Kind kind) {
-    static const WindowFacts game{"game", "playGameWindow.xml", 1920, 1040, "setbtn"};
-    static const WindowFacts login{"login", "login.xml", 1158, 730, "closebtn"};
-    return kind == Kind::Game ? game : login;
+    static const WindowFacts facts[] = {
+        {"game", "playGameWindow.xml", 1920, 1040, "setbtn", 96},
+        {"login", "login.xml", 1158, 730, "closebtn", 96},
+        {"game200", "playGameWindow.xml", 3840, 2080, "setbtn", 192},
+        {"login200", "login.xml", 2316, 1460, "closebtn", 192},
+    };
+    return facts[static_cast<int>(kind)];
 }
 
 // One window as its paint manager holds it: the core with its tree, pictures from
@@ -131,12 +140,13 @@ struct BenchWindow {
         std::vector<uint8_t> layout;
         std::string error;
         if (!Skin().ReadLayout(facts.layout, layout, &error)) Fail(error);
+        core.SetDpi(facts.dpi);
         CDialogBuilder builder;
         CControlUI* root = builder.Create(layout.data(), layout.size(), &core);
         if (!root) Fail(std::string(facts.layout) + " does not build");
         core.AttachRoot(root);
         core.SetPictureSource(&pictures);
-        if (kind == Kind::Game) {
+        if (!facts.IsLogin()) {
             // The game window shows the page title in its caption strip.
             if (!text.Load(kFont, &error)) Fail(error);
             core.SetTextRenderer(&text);
@@ -157,9 +167,10 @@ struct BenchWindow {
 
 // A window built, placed and painted once (its pictures prepared) before timing.
 BenchWindow& ReadyWindow(Kind kind) {
-    static BenchWindow* game = new BenchWindow(Kind::Game, Skin());
-    static BenchWindow* login = new BenchWindow(Kind::Login, Skin());
-    return kind == Kind::Game ? *game : *login;
+    static BenchWindow* windows[4] = {};
+    BenchWindow*& w = windows[static_cast<int>(kind)];
+    if (!w) w = new BenchWindow(kind, Skin());
+    return *w;
 }
 
 // ---- the benchmarks ---------------------------------------------------------------------
@@ -251,8 +262,8 @@ void PaintFull(benchmark::State& state, Kind kind) {
 // core reports dirty (TakeInvalidRect, then Paint of it), against a full paint of
 // the same window. The pointer leaving again, and its repaint, are not timed.
 void PaintHot(benchmark::State& state, Kind kind) {
-    static BenchWindow* windows[2] = {nullptr, nullptr};
-    BenchWindow*& slot = windows[kind == Kind::Game ? 0 : 1];
+    static BenchWindow* windows[4] = {};
+    BenchWindow*& slot = windows[static_cast<int>(kind)];
     if (!slot) slot = new BenchWindow(kind, Skin());  // its own copy: hovering changes it
     BenchWindow& w = *slot;
     const WindowFacts& facts = Facts(kind);
@@ -315,23 +326,30 @@ void PicturePrepare(benchmark::State& state) {
 }
 
 // The names of the pictures the login window's first frame loads.
-const std::vector<CDuiString>& LoginFirstFramePictures() {
-    static const std::vector<CDuiString> names = [] {
-        CRecordingSource recorder(Skin());
-        BenchWindow w(Kind::Login, recorder);
-        return recorder.names;
-    }();
-    return names;
+std::vector<CDuiString> LoginFirstFramePictures(Kind kind) {
+    CRecordingSource recorder(Skin());
+    BenchWindow w(kind, recorder);
+    return recorder.names;
+}
+
+// A picture file decoded as the kit's decoders do it: a JPEG (the colour of a
+// photograph variant) by the photograph decoder, anything else by the picture one.
+stbi_uc* DecodeFile(const CDuiString& name, const std::vector<uint8_t>& bytes) {
+    int w = 0, h = 0, n = 0;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, L".jpg") == 0)
+        return UiDecodePhoto(bytes.data(), bytes.size(), w, h);
+    return stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
 }
 
 // Everything the login window does between start-up and its first frame, in one
 // go: open the package, build login.xml, place its buttons, prepare its pictures
 // and paint. Against decoding the pictures that frame needs, from bytes already
 // in memory. What either made is released outside the timing.
-void LoginCold(benchmark::State& state) {
-    const WindowFacts& facts = Facts(Kind::Login);
+void LoginCold(benchmark::State& state, Kind kind) {
+    const WindowFacts& facts = Facts(kind);
+    const std::vector<CDuiString> names = LoginFirstFramePictures(kind);
     std::vector<std::vector<uint8_t>> files;
-    for (const CDuiString& name : LoginFirstFramePictures()) files.push_back(PackageFile(WideToUtf8(name).c_str()));
+    for (const CDuiString& name : names) files.push_back(PackageFile(WideToUtf8(name).c_str()));
     std::vector<stbi_uc*> decoded(files.size(), nullptr);
     std::unique_ptr<CSkinSource> skin;
     std::unique_ptr<CUiWindowCore> core;
@@ -347,6 +365,7 @@ void LoginCold(benchmark::State& state) {
                 std::vector<uint8_t> layout;
                 if (!skin->ReadLayout(facts.layout, layout, &error)) Fail(error);
                 core = std::make_unique<CUiWindowCore>();
+                core->SetDpi(facts.dpi);
                 CDialogBuilder builder;
                 CControlUI* root = builder.Create(layout.data(), layout.size(), core.get());
                 if (!root) Fail("login.xml does not build");
@@ -360,11 +379,7 @@ void LoginCold(benchmark::State& state) {
                 benchmark::DoNotOptimize(frame->pixels.data());
             },
             [&] {
-                for (size_t i = 0; i < files.size(); ++i) {
-                    int w = 0, h = 0, n = 0;
-                    decoded[i] =
-                        stbi_load_from_memory(files[i].data(), static_cast<int>(files[i].size()), &w, &h, &n, 4);
-                }
+                for (size_t i = 0; i < files.size(); ++i) decoded[i] = DecodeFile(names[i], files[i]);
             },
             [&] {
                 painted = painted && frame->At(facts.width / 2, facts.height / 2) != 0;
@@ -457,7 +472,7 @@ void LoginMemory(benchmark::State& state) {
 
 void RegisterAll() {
     using benchmark::RegisterBenchmark;
-    for (Kind kind : {Kind::Game, Kind::Login}) {
+    for (Kind kind : {Kind::Game, Kind::Login, Kind::Game200}) {
         const std::string label = Facts(kind).label;
         RegisterBenchmark(("Paint/full/" + label).c_str(), PaintFull, kind)
             ->UseManualTime()
@@ -467,7 +482,8 @@ void RegisterAll() {
             ->Unit(benchmark::kMicrosecond);
     }
     RegisterBenchmark("Picture/prepare", PicturePrepare)->UseManualTime()->Unit(benchmark::kMicrosecond);
-    RegisterBenchmark("Login/cold", LoginCold)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("Login/cold", LoginCold, Kind::Login)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    RegisterBenchmark("Login/cold200", LoginCold, Kind::Login200)->UseManualTime()->Unit(benchmark::kMicrosecond);
     for (const char* file : {"login.xml", "loginWebWnd.xml", "playGameWindow.xml", "setWnd.xml"})
         RegisterBenchmark((std::string("Layout/build/") + file).c_str(), LayoutBuild, file)
             ->Unit(benchmark::kMicrosecond);

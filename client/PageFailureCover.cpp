@@ -21,6 +21,11 @@ public:
         if (CControlUI* c = m_PaintManager.FindControl(L"netErrorReason")) c->SetText(reason.c_str());
     }
     void Forget() { m_cover = nullptr; }
+    // Drawn at its host's scale: it lies over the host's page.
+    int ChooseDpi(int dpi, UiSize room) override {
+        const CPaintManagerUI* host = CPaintManagerUI::FromWindow(::GetParent(m_hWnd));
+        return host ? host->GetDpi() : StageWindow::ChooseDpi(dpi, room);
+    }
     // Keys typed on the cover are its host's, as keys typed in the page it covers are
     // (F8 switches the game window's full screen from here too); what the host leaves
     // goes on to the cover's own button.
@@ -151,6 +156,8 @@ void PageFailureCover::Hide() {
 
 void PageFailureCover::Place() {
     if (!Window() || !m_browser) return;
+    if (const CPaintManagerUI* host = CPaintManagerUI::FromWindow(m_host))
+        m_page->GetPaintManager().SetDpi(host->GetDpi());
     const UiRect rc = m_browser->GetPos();
     ::SetWindowPos(m_pageWindow, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);

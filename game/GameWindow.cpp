@@ -18,6 +18,7 @@
 #include "game/PageTitle.h"
 #include "game/Toolbar.h"
 #include "game/SettingsPopupActions.h"
+#include "skin/win/Dpi.h"
 #include "skin/win/IconBitmap.h"
 #include "resources/resource.h"
 #include "skin/win/ComPtr.h"
@@ -51,16 +52,43 @@ void CMircroClientPlayFrame::InitWindow() {
         label->SetText(g_MicroClientConfig.clientName.c_str());
     ::SetWindowTextW(m_hWnd, g_MicroClientConfig.clientName.c_str());
 
-    ResizeClient(1286, 768);
+    const UiSize first = m_PaintManager.Scaled(DesignSize());
+    ResizeClient(first.cx, first.cy);
     NoteNormalRect();
     m_tray.Add(m_hWnd);
+    RegisterLogo();
+}
 
+void CMircroClientPlayFrame::RegisterLogo() {
+    // The icon at the size the logo's box has at this scale (16 at 100 %), so it is
+    // drawn 1:1: the tray's icon has the system's small-icon size, which need not be.
+    const int side = m_PaintManager.Scaled(16);
+    const HICON icon = static_cast<HICON>(
+        ::LoadImageW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(IDI_APP_ICON), IMAGE_ICON, side, side, 0));
     UiBitmap logo;
-    if (!IconToBitmap(m_tray.GetIcon(), logo)) return;
+    const bool made = IconToBitmap(icon ? icon : m_tray.GetIcon(), logo);
+    if (icon) ::DestroyIcon(icon);
+    if (!made) return;
     // Blended where the icon is see-through; copied, its see-through corners would
     // show black on the title strip.
     if (!m_PaintManager.AddImage(L"Logo.png", logo, HasTransparency(logo))) return;
     if (CControlUI* box = m_PaintManager.FindControl(L"logo")) box->SetBkImage(L"Logo.png");
+}
+
+LRESULT CMircroClientPlayFrame::OnDpiChanged(int dpi, const RECT& suggested) {
+    if (!(::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_POPUP)) return StageWindow::OnDpiChanged(dpi, suggested);
+    m_PaintManager.SetDpi(ChooseDpi(dpi, UiSizeOf(UiWorkAreaNear(suggested))));
+    const RECT screen = UiMonitorNear(suggested);
+    ::SetWindowPos(m_hWnd, nullptr, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    OnScaleChanged();
+    return 0;
+}
+
+void CMircroClientPlayFrame::OnScaleChanged() {
+    // The new scale dropped every picture made at the old one, the logo among them.
+    RegisterLogo();
+    m_cover.Place();
 }
 
 void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {

@@ -51,9 +51,21 @@ public:
     void ShowSettingsPopup(CControlUI* button);
 
     const CTrayIcon& GetTrayIcon() const { return m_tray; }
+    // The first size, 1286 x 768 at 100 %: made at the largest scale up to its
+    // monitor's at which that fits.
+    UiSize DesignSize() override { return UiSize{kFirstWidth, kFirstHeight}; }
+    static constexpr int kFirstWidth = 1286;
+    static constexpr int kFirstHeight = 768;
     ColorSkinWindow* GetSettingsPopup() const { return m_settingsPopup; }
 
+protected:
+    // Full screen stays full screen, on the monitor the window went to.
+    LRESULT OnDpiChanged(int dpi, const RECT& suggested) override;
+    void OnScaleChanged() override;
+
 private:
+    // The logo: the application's icon made at the box's size at this scale.
+    void RegisterLogo();
     // The client's own messages (the shell's TaskbarCreated among them): true when
     // `uMsg` was one, answered with 0.
     bool HandleClientMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);

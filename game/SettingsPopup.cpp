@@ -73,9 +73,15 @@ void ColorSkinWindow::ShowBossKeyState() {
     line->Invalidate();
 }
 
+int ColorSkinWindow::ChooseDpi(int dpi, UiSize room) {
+    const CPaintManagerUI* owner = CPaintManagerUI::FromWindow(m_owner);
+    return owner ? owner->GetDpi() : WindowImplBase::ChooseDpi(dpi, room);
+}
+
 void ColorSkinWindow::PlaceAt(int x, int y) {
+    if (const CPaintManagerUI* owner = CPaintManagerUI::FromWindow(m_owner)) m_PaintManager.SetDpi(owner->GetDpi());
     // Always the layout's size, whatever the window was resized to since.
-    const UiSize size = m_PaintManager.GetInitSize();
+    const UiSize size = m_PaintManager.Scaled(m_PaintManager.GetInitSize());
     ::MoveWindow(m_hWnd, x, y, size.cx, size.cy, FALSE);
 }
 

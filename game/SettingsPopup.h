@@ -38,8 +38,11 @@ public:
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void Notify(TNotifyUI& msg) override;
 
-    // Moves the popup to (x, y) at its layout's size without showing it.
+    // Moves the popup to (x, y) at its layout's size, at its owner's scale, without
+    // showing it.
     void PlaceAt(int x, int y);
+    // Drawn at the game window's scale, whatever the monitor it opens on.
+    int ChooseDpi(int dpi, UiSize room) override;
     // The faces and the boss key's line as things are now: start with Windows as the
     // registry holds it, the cache walk running or not, silent while hidden.
     void ShowState();

@@ -5,6 +5,7 @@
 #include "client/Brand.h"
 #include "client/ClientConfig.h"
 #include "skin/core/UiChars.h"
+#include "skin/core/UiScale.h"
 #include "skin/core/UiUrl.h"
 #include "skin/core/UiWindowCore.h"
 
@@ -55,7 +56,7 @@ int32_t Saturate(int64_t v) {
 
 }  // namespace
 
-PlaceAndSize OverlayPlacement::Place(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+PlaceAndSize OverlayPlacement::Place(int32_t left, int32_t top, int32_t right, int32_t bottom, int dpi) {
     if (!m_recorded) {
         m_recorded = true;
         m_left = left;
@@ -65,8 +66,12 @@ PlaceAndSize OverlayPlacement::Place(int32_t left, int32_t top, int32_t right, i
         return PlaceAndSize{left, top, m_width, m_height};
     }
     // Later calls: the login window's position plus the recorded offset; the
-    // rectangle's right and bottom do not matter.
-    return PlaceAndSize{Saturate(int64_t{m_left} + left), Saturate(int64_t{m_top} + top), m_width, m_height};
+    // rectangle's right and bottom do not matter. The recorded rectangle is the
+    // configuration's, at 100 %: at the login window's scale its edges are scaled,
+    // so the overlay covers exactly the panel the artwork has for it.
+    const int64_t x0 = UiScaleWide(m_left, dpi), y0 = UiScaleWide(m_top, dpi);
+    const int64_t x1 = UiScaleWide(int64_t{m_left} + m_width, dpi), y1 = UiScaleWide(int64_t{m_top} + m_height, dpi);
+    return PlaceAndSize{Saturate(x0 + left), Saturate(y0 + top), Saturate(x1 - x0), Saturate(y1 - y0)};
 }
 
 PlaceAndSize LoginButtonPlace(const UiRect& rc) {

@@ -52,8 +52,9 @@ struct PlaceAndSize {
 // window's screen position and returns where the overlay goes.
 class OverlayPlacement {
 public:
-    // Where the overlay goes for this call.
-    PlaceAndSize Place(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // Where the overlay goes for this call; later calls at the login window's scale
+    // (`dpi`, 96 for 100 %).
+    PlaceAndSize Place(int32_t left, int32_t top, int32_t right, int32_t bottom, int dpi = 96);
     bool IsRecorded() const { return m_recorded; }
 
 private:

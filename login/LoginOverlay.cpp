@@ -38,8 +38,24 @@ void CMircroClientWebFrame::InitWindow() {
     m_cover.Attach(m_hWnd, browser);
 }
 
+int CMircroClientWebFrame::ChooseDpi(int dpi, UiSize room) {
+    return m_login ? m_login->GetPaintManager().GetDpi() : StageWindow::ChooseDpi(dpi, room);
+}
+
+void CMircroClientWebFrame::FollowScale(int dpi) {
+    m_PaintManager.SetDpi(dpi);
+    m_cover.Place();
+}
+
+LRESULT CMircroClientWebFrame::OnDpiChanged(int, const RECT&) {
+    if (m_login) FollowScale(m_login->GetPaintManager().GetDpi());
+    return 0;
+}
+
 BOOL CMircroClientWebFrame::PlaceOverlay(int left, int top, int right, int bottom, bool show) {
-    const PlaceAndSize at = m_placement.Place(left, top, right, bottom);
+    // At the login window's scale: its configured rectangle is a 100 % one.
+    const int dpi = m_login ? m_login->GetPaintManager().GetDpi() : m_PaintManager.GetDpi();
+    const PlaceAndSize at = m_placement.Place(left, top, right, bottom, dpi);
     // Shown, and raised to the top of the z-order, but never activated: the login
     // window being dragged or restored keeps the focus.
     return ::SetWindowPos(m_hWnd, nullptr, at.x, at.y, at.width, at.height,

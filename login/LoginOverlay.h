@@ -34,10 +34,15 @@ public:
                        VARIANT_BOOL* cancel) override;
     void NavigateComplete2(IDispatch* pDisp, VARIANT* url, const CDuiString& controlName) override;
     CMircroClientPlayFrame* GetGameWindow() const { return m_game; }
+    // Glued to the login window, the overlay is at its scale, not at its own monitor's.
+    int ChooseDpi(int dpi, UiSize room) override;
+    void FollowScale(int dpi);
     const PageFailureCover& GetPageFailureCover() const { return m_cover; }
 
 protected:
     LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+    // The login window places it: a new monitor's scale changes nothing here.
+    LRESULT OnDpiChanged(int dpi, const RECT& suggested) override;
 
 private:
     CMicroClientLogin* m_login;

@@ -30,7 +30,10 @@ CMicroClientLogin::~CMicroClientLogin() {
 void CMicroClientLogin::InitWindow() {
     const CMicroClientConfig& cfg = g_MicroClientConfig;
     SetIcon(IDI_APP_ICON);
-    ResizeClient(cfg.loginFrameSize.cx, cfg.loginFrameSize.cy);  // centred once made (HandleMessage)
+    // At the window's scale; centred once made (HandleMessage). The caption band and
+    // the buttons below stay 100 % numbers, scaled where they are used.
+    const UiSize size = m_PaintManager.Scaled(cfg.loginFrameSize);
+    ResizeClient(size.cx, size.cy);
     // The caption band's bottom is the configured width, as the layout was designed:
     // with the shipped size the whole window drags by its background.
     m_PaintManager.SetCaptionRect(UiRect{0, 0, 0, cfg.loginFrameSize.cx});
@@ -107,6 +110,16 @@ void CMicroClientLogin::OnClick(TNotifyUI& msg) {
         ::ShellExecuteW(nullptr, L"open", page, nullptr, nullptr, SW_SHOWNORMAL);
     }
     // Any other name does nothing: the kit's stock window-button handling is not used here.
+}
+
+UiSize CMicroClientLogin::DesignSize() {
+    return g_MicroClientConfig.loginFrameSize;
+}
+
+void CMicroClientLogin::OnScaleChanged() {
+    // The move that brought the new scale has placed the overlay already (WM_MOVE,
+    // WM_SIZE); its own drawing follows here.
+    if (m_overlay) m_overlay->FollowScale(m_PaintManager.GetDpi());
 }
 
 void CMicroClientLogin::ForgetOverlay(CMircroClientWebFrame* overlay) {

@@ -18,6 +18,9 @@ public:
     CDuiString GetSkinFile() override { return L"login.xml"; }
 
     CMircroClientWebFrame* GetOverlay() const { return m_overlay; }
+    // The configured size, at 100 %: the window is drawn at the largest scale up to
+    // its monitor's at which that fits the work area.
+    UiSize DesignSize() override;
     // Brings the stage the player is in to the front: the game window once the game
     // started (shown again from the tray, restored when minimized, full screen kept),
     // else this window (restored when minimized).
@@ -27,6 +30,8 @@ public:
 
 protected:
     LRESULT OnDestroy(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
+    // The overlay (and the page over it) takes the window's new scale.
+    void OnScaleChanged() override;
 
 private:
     // Makes the web overlay over this window (once; posted by InitWindow).

@@ -58,7 +58,7 @@ step build/native/bench/kit_bench \
   --benchmark_out="$OUT/kit.json" --benchmark_out_format=json
 
 echo "bench: counting instructions (callgrind)" >&2
-for name in Picture/prepare Login/cold; do
+for name in Picture/prepare Login/cold Login/cold200; do
   file=$OUT/callgrind-${name//\//-}
   step valgrind --tool=callgrind --callgrind-out-file="$file.out" \
     --toggle-collect='*ValueBody*' --toggle-collect='*FloorBody*' \

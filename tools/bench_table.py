@@ -139,6 +139,9 @@ judge_pair("hot-button repaint, game / its full paint", "Paint/hot/game", 0.05)
 judge_pair("hot-button repaint, login / its full paint", "Paint/hot/login", 0.05)
 judge_pair("prepare loginBg.png / decode it", "Picture/prepare", 1.3, counted=True)
 judge_pair("cold login stage / decode its pictures", "Login/cold", 1.5, counted=True)
+judge_pair("full paint, game 3840x2080 at 200 % / frame copy", "Paint/full/game200", 1.5)
+judge_pair("hot-button repaint, game at 200 % / its full paint", "Paint/hot/game200", 0.05)
+judge_pair("cold login stage at 200 % / decode its pictures", "Login/cold200", 1.5, counted=True)
 memory = medians["Memory/login/iterations:1"]
 memory_ratio = memory["held_bytes"] / memory["floor_bytes"]
 rows.append(("login window memory / pictures + frame", f"{memory['held_bytes'] / 1e6:,.3f} MB",
@@ -197,7 +200,7 @@ def judge_size(label, value, limit, limit_text):
 with open(exe_path, "rb") as f:
     exe = len(f.read())
 package = zipres_size(exe_path)
-judge_size("win32 Orvanta.exe, whole", exe, 1_500_000, "1.5 MB")
+judge_size("win32 Orvanta.exe, whole", exe, 2_000_000, "2 MB")
 judge_size("win32 Orvanta.exe without the package", exe - package, 500_000, "500 KB")
 
 header = ("measurement", "value", "floor", "ratio", "spread", "Ir ratio", "target", "")

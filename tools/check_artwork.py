@@ -110,6 +110,45 @@ def check_pngs():
         check(not magenta.any(), f"{name} has no opaque magenta pixel")
 
 
+def check_variants():
+    """Every picture has its @2x variant beside it, drawn at exactly twice its size:
+    a PNG of the same kind, a BMP for the BMP, and for the login background a JPEG
+    holding its colour with a grey PNG of its alpha, which match the picture."""
+    for name, (w, h) in sorted(PNG_SIZES.items()):
+        stem = name[:-4]
+        if name == "loginBg.png":
+            jpg = os.path.join(SKIN, stem + "@2x.jpg")
+            alpha = os.path.join(SKIN, stem + "@2x-alpha.png")
+            if not (check(os.path.isfile(jpg), "loginBg@2x.jpg exists") and
+                    check(os.path.isfile(alpha), "loginBg@2x-alpha.png exists")):
+                continue
+            with Image.open(jpg) as im:
+                check(im.format == "JPEG" and im.mode == "RGB" and im.size == (2 * w, 2 * h),
+                      f"loginBg@2x.jpg is an RGB JPEG {2 * w}x{2 * h} (got {im.format} {im.mode} {im.size})")
+                colour = np.asarray(im.convert("RGB"), dtype=np.int32)
+            with Image.open(alpha) as im:
+                check(im.mode == "L" and im.size == (2 * w, 2 * h), f"loginBg@2x-alpha.png is grey {2 * w}x{2 * h}")
+                a2 = np.asarray(im, dtype=np.int32)
+            base = load_rgba(os.path.join(SKIN, name)).astype(np.int32)
+            # the same picture: each 2 x 2 block averages to the picture's pixel
+            blocks = a2.reshape(h, 2, w, 2).mean(axis=(1, 3))
+            check(np.abs(blocks - base[..., 3]).mean() < 4.0, "loginBg@2x's alpha is loginBg.png's, twice as fine")
+            opaque = (base[..., 3] == 255)
+            cblocks = colour.reshape(h, 2, w, 2, 3).mean(axis=(1, 3))
+            check(np.abs(cblocks[opaque] - base[..., :3][opaque]).mean() < 10.0,
+                  "loginBg@2x's colour is loginBg.png's where it is opaque")
+            continue
+        path = os.path.join(SKIN, stem + "@2x.png")
+        if not check(os.path.isfile(path), f"{stem}@2x.png exists"):
+            continue
+        with Image.open(path) as im:
+            check(im.size == (2 * w, 2 * h) and im.mode == "RGBA", f"{stem}@2x.png is RGBA {2 * w}x{2 * h}")
+    path = os.path.join(SKIN, "bg@2x.bmp")
+    if check(os.path.isfile(path), "bg@2x.bmp exists"):
+        with Image.open(path) as im:
+            check(im.format == "BMP" and im.mode == "P" and im.size == (276, 340), "bg@2x.bmp is an 8-bit BMP 276x340")
+
+
 def check_login_bg():
     arr = load_rgba(os.path.join(SKIN, "loginBg.png"))
     a = arr[..., 3]
@@ -265,8 +304,9 @@ def check_layouts():
         if name == "playGameWindow.xml":
             check("'" not in text, "playGameWindow.xml writes every single quote as &apos;")
             names = [b.get("name") for b in root.iter("Button")]
-            check(names == ["reenterbtn", "chargebtn", "guanfangbtn", "luntanbtn", "kefubtn", "setbtn",
-                            "hidebtn", "minbtn", "restorebtn", "maxbtn", "closebtn"], "playGameWindow.xml buttons in order")
+            check(names == ["mutebtn", "unmutebtn", "reenterbtn", "chargebtn", "guanfangbtn", "luntanbtn", "kefubtn",
+                            "setbtn", "hidebtn", "minbtn", "restorebtn", "maxbtn", "closebtn"],
+                  "playGameWindow.xml buttons in order")
             check("refreshbtn" in "".join(re.findall(r"<!--(.*?)-->", text, re.S)), "playGameWindow.xml keeps refreshbtn commented out")
             for b in root.iter("Button"):
                 w = int(b.get("width"))
@@ -280,7 +320,7 @@ def check_layouts():
             vl = [ln for ln in lines if "<VerticalLayout" in ln]
             check(len(vl) == 1 and "'" in vl[0] and "&apos;" not in vl[0], "setWnd.xml VerticalLayout quotes plainly")
             btn = [ln for ln in lines if "<Button" in ln]
-            check(len(btn) == 3 and all("'" not in ln and "&apos;" in ln for ln in btn), "setWnd.xml buttons quote as &apos;")
+            check(len(btn) == 4 and all("'" not in ln and "&apos;" in ln for ln in btn), "setWnd.xml buttons quote as &apos;")
             check(any(ord(c) > 127 for c in text), "setWnd.xml carries the font name in UTF-8")
     for pic in sorted(named_pictures):
         check(os.path.isfile(os.path.join(SKIN, pic)), f"picture {pic} named by a layout exists")
@@ -304,6 +344,7 @@ def check_rebuild():
 
 def main():
     check_pngs()
+    check_variants()
     check_login_bg()
     check_play_bg()
     check_faces()

@@ -54,8 +54,44 @@ def smoothstep(e0, e1, x):
     return t * t * (3.0 - 2.0 * t)
 
 
+# The scale a picture is drawn at: 1 for the shipped pictures, 2 for their @2x
+# variants (main() draws every picture at both). Every function below takes its
+# coordinates, sizes, radii and blurs at 100 % and draws at S, so the same shapes
+# come out sharp at either size; only the pixel-exact details (hairlines, corner
+# tables, single-pixel lights) say how they grow.
+S = 1
+
+
 def canvas(w, h):
-    return np.zeros((h, w, 4), dtype=np.float32)
+    return np.zeros((h * S, w * S, 4), dtype=np.float32)
+
+
+def full(w, h):
+    return np.ones((h * S, w * S), np.float32)
+
+
+def zeros(w, h):
+    return np.zeros((h * S, w * S), np.float32)
+
+
+def grid(w, h):
+    """(yy, xx): the centre of every pixel drawn, in 100 % coordinates."""
+    yy, xx = np.mgrid[0:h * S, 0:w * S].astype(np.float32)
+    if S != 1:
+        yy = (yy + 0.5) / S - 0.5
+        xx = (xx + 0.5) / S - 0.5
+    return yy, xx
+
+
+def axis(n):
+    """The 100 % coordinate of every column drawn along a row n long."""
+    x = np.arange(n * S, dtype=np.float32)
+    return x if S == 1 else (x + 0.5) / S - 0.5
+
+
+def size_of(cv):
+    """A canvas's size at 100 %."""
+    return cv.shape[1] // S, cv.shape[0] // S
 
 
 def layer(rgb, alpha):
@@ -114,6 +150,7 @@ def box_blur_axis(a, r, axis):
 
 def blur(a, sigma):
     """Gaussian-like blur from three box passes; works on masks and canvases."""
+    sigma = sigma * S
     if sigma <= 0:
         return a.astype(np.float32)
     r = max(1, int(round((np.sqrt(12.0 * sigma * sigma / 3.0 + 1.0) - 1.0) / 2.0)))
@@ -126,6 +163,7 @@ def blur(a, sigma):
 
 def shift(a, dx, dy):
     """Moves a mask or canvas by whole pixels, filling with zeros."""
+    dx, dy = int(dx * S), int(dy * S)
     out = np.zeros_like(a)
     h, w = a.shape[:2]
     xs0, xs1 = max(0, -dx), min(w, w - dx)
@@ -137,9 +175,9 @@ def shift(a, dx, dy):
 
 def shape(w, h, draw_fn, ss=4):
     """Anti-aliased mask: draw_fn(draw, s) draws in white on an ss-times canvas."""
-    img = Image.new("L", (w * ss, h * ss), 0)
-    draw_fn(ImageDraw.Draw(img), ss)
-    img = img.resize((w, h), Image.BOX)
+    img = Image.new("L", (w * S * ss, h * S * ss), 0)
+    draw_fn(ImageDraw.Draw(img), ss * S)
+    img = img.resize((w * S, h * S), Image.BOX)
     return np.asarray(img, dtype=np.float32) / 255.0
 
 
@@ -158,22 +196,28 @@ def ellipse(w, h, cx, cy, rx, ry, ss=4):
         [(cx - rx) * s, (cy - ry) * s, (cx + rx) * s, (cy + ry) * s], fill=255), ss)
 
 
-def resize_f(a, w, h):
+def _resize(a, w, h):
     return np.asarray(Image.fromarray(a.astype(np.float32), "F").resize((w, h), Image.BICUBIC), dtype=np.float32)
+
+
+def resize_f(a, w, h):
+    """A drawn array brought to the size a w x h picture is drawn at."""
+    return _resize(a, w * S, h * S)
 
 
 def fbm(w, h, seed, cell=64.0, octaves=5, gain=0.5):
     """Fractal value noise in 0..1, reproducible from its seed."""
     rng = np.random.default_rng(seed)
-    total = np.zeros((h, w), dtype=np.float32)
+    W, H = w * S, h * S
+    total = np.zeros((H, W), dtype=np.float32)
     amp, norm, c = 1.0, 0.0, float(cell)
     for _ in range(octaves):
         gw, gh = int(w / c) + 3, int(h / c) + 3
-        grid = rng.random((gh, gw), dtype=np.float32)
-        big = resize_f(grid, int(round(gw * c)), int(round(gh * c)))
-        ox = int(rng.integers(0, max(1, big.shape[1] - w)))
-        oy = int(rng.integers(0, max(1, big.shape[0] - h)))
-        total += amp * big[oy:oy + h, ox:ox + w]
+        cells = rng.random((gh, gw), dtype=np.float32)
+        big = _resize(cells, int(round(gw * c * S)), int(round(gh * c * S)))
+        ox = int(rng.integers(0, max(1, big.shape[1] - W)))
+        oy = int(rng.integers(0, max(1, big.shape[0] - H)))
+        total += amp * big[oy:oy + H, ox:ox + W]
         norm += amp
         amp *= gain
         c = max(c / 2.0, 1.0)
@@ -183,13 +227,14 @@ def fbm(w, h, seed, cell=64.0, octaves=5, gain=0.5):
 
 
 def fbm1d(n, seed, cell=64.0, octaves=6, gain=0.55):
-    return fbm(n, 4, seed, cell, octaves, gain)[1]
+    return fbm(n, 4, seed, cell, octaves, gain)[S]
 
 
 def bevel(mask, radius, strength=6.0, light=(-0.55, -0.7, 0.45)):
     """Lambert shading of the mask seen as a blurred height field; flat areas give 0."""
     hgt = blur(mask, radius)
     gy, gx = np.gradient(hgt)
+    gy, gx = gy * S, gx * S  # slopes per 100 % pixel
     nx, ny, nz = -gx * strength * radius, -gy * strength * radius, np.ones_like(hgt)
     inv = 1.0 / np.sqrt(nx * nx + ny * ny + nz * nz)
     lx, ly, lz = light
@@ -217,6 +262,28 @@ def save_png(path, cv_or_u8):
     Image.fromarray(arr, "RGBA").save(path, format="PNG", optimize=False, compress_level=9)
 
 
+def save_photo(path, cv):
+    """A large painted picture as a photograph: its colour a JPEG at `path` (".jpg"),
+    its alpha a grey PNG beside it ("-alpha.png"), at a third of one PNG's size.
+    Under the see-through parts the colour carries on from the nearest painted
+    pixels, so the JPEG's blur across an edge keeps the edge's colour instead of
+    darkening it."""
+    a = clamp01(cv[..., 3])
+    prem = cv[..., :3]
+    colour = np.where(a[..., None] > 1e-6, prem / np.maximum(a[..., None], 1e-6), 0.0)
+    filled = a > 1e-6
+    for sigma in (2.0, 6.0, 18.0, 54.0, 160.0):  # in pixels as drawn
+        weight = blur(a, sigma / S)
+        spread = blur(prem, sigma / S) / np.maximum(weight[..., None], 1e-6)
+        newly = ~filled & (weight > 1e-4)
+        colour[newly] = spread[newly]
+        filled |= newly
+    rgb = np.round(clamp01(colour) * 255.0).astype(np.uint8)
+    Image.fromarray(rgb, "RGB").save(path, format="JPEG", quality=90, subsampling=0, optimize=True)
+    alpha = np.round(a * 255.0).astype(np.uint8)
+    Image.fromarray(alpha, "L").save(path[:-4] + "-alpha.png", format="PNG", optimize=False, compress_level=9)
+
+
 # ---------------------------------------------------------------------------
 # Text
 # ---------------------------------------------------------------------------
@@ -225,25 +292,31 @@ _font_cache = {}
 
 
 def font(path, size, index=0):
-    key = (path, size, index)
+    """The font at `size` pixels (100 %), as drawn at S."""
+    key = (path, size * S, index)
     if key not in _font_cache:
-        _font_cache[key] = ImageFont.truetype(path, size, index=index)
+        _font_cache[key] = ImageFont.truetype(path, size * S, index=index)
     return _font_cache[key]
 
 
-def text_mask(w, h, x, y, text, fnt, stroke=0):
-    img = Image.new("L", (w, h), 0)
-    ImageDraw.Draw(img).text((x, y), text, font=fnt, fill=255, stroke_width=stroke, stroke_fill=255)
+def _text_mask_at(w, h, x, y, text, fnt, stroke=0):
+    """Text drawn with its origin at pixel (x, y) of the picture as drawn."""
+    img = Image.new("L", (w * S, h * S), 0)
+    ImageDraw.Draw(img).text((x, y), text, font=fnt, fill=255, stroke_width=stroke * S, stroke_fill=255)
     return np.asarray(img, dtype=np.float32) / 255.0
+
+
+def text_mask(w, h, x, y, text, fnt, stroke=0):
+    return _text_mask_at(w, h, x * S, y * S, text, fnt, stroke)
 
 
 def centered_text_mask(w, h, text, fnt, dx=0, dy=0, box=None):
     """Caption mask with its ink centred in box (x0, y0, x1, y1), default the whole face."""
     x0, y0, x1, y1 = box or (0, 0, w, h)
     l, t, r, b = fnt.getbbox(text)
-    x = (x0 + x1 - (r - l)) // 2 - l + dx
-    y = (y0 + y1 - (b - t)) // 2 - t + dy
-    return text_mask(w, h, x, y, text, fnt)
+    x = ((x0 + x1) * S - (r - l)) // 2 - l + dx * S
+    y = ((y0 + y1) * S - (b - t)) // 2 - t + dy * S
+    return _text_mask_at(w, h, x, y, text, fnt)
 
 
 # ---------------------------------------------------------------------------
@@ -262,7 +335,7 @@ def metal_ring(w, h, outer, inner, bevel_r=1.6, base=0.58, strength=0.55):
     """Gold ring between two masks, lit from the upper left. Returns (rgb, alpha)."""
     ring = clamp01(outer - inner)
     shade = bevel(ring, bevel_r)
-    yy = np.mgrid[0:h, 0:w][0].astype(np.float32) / max(h - 1, 1)
+    yy = grid(w, h)[0] / max(h - 1, 1)
     t = base + strength * shade * 1.6 + 0.12 * (0.5 - yy)
     return gold(t), ring
 
@@ -280,21 +353,22 @@ FRAME_RECT = (554, 202, 1068, 656)        # the gold frame around the page and b
 
 def ridge_mask(w, h, ridge):
     """Mask of everything below a ridge line y = ridge[x], with a soft one-pixel edge."""
-    yy = np.mgrid[0:h, 0:w][0].astype(np.float32)
-    return clamp01(yy - ridge[None, :] + 0.5)
+    yy = grid(w, h)[0]
+    # one drawn pixel of softness at any scale
+    return clamp01((yy - ridge[None, :]) * S + 0.5)
 
 
 def mountain_layer(cv, ridge, seed, top_col, low_col, lit_col, snow_col, haze, snow_depth, depth_fade):
-    w, h = cv.shape[1], cv.shape[0]
-    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
+    w, h = size_of(cv)
+    yy, xx = grid(w, h)
     m = ridge_mask(w, h, ridge)
     below = yy - ridge[None, :]
     # Facets: the slope of a smoothed ridge, carried down the face with a wobble,
     # decides which side of a peak faces the moon.
     sm = blur(np.tile(ridge, (3, 1)), 9.0)[1]
-    slope = np.gradient(sm)
+    slope = np.gradient(sm) * S
     warp = (fbm(w, h, seed, cell=24, octaves=4) - 0.5) * 28.0
-    xi = np.clip(np.round(xx + warp - below * 0.45), 0, w - 1).astype(np.int32)
+    xi = np.clip(np.round((xx + warp - below * 0.45 + 0.5) * S - 0.5), 0, w * S - 1).astype(np.int32)
     lit = smoothstep(0.05, -0.35, slope[xi])
     t = clamp01(below / depth_fade)
     col = gradient([(0.0, top_col), (1.0, low_col)], t)
@@ -313,7 +387,7 @@ def mountain_layer(cv, ridge, seed, top_col, low_col, lit_col, snow_col, haze, s
 def make_ridge(w, seed, base, amp, peaks, cell=48.0):
     n = fbm1d(w, seed, cell=cell, octaves=6)
     ridge = base - amp * (n - 0.5)
-    x = np.arange(w, dtype=np.float32)
+    x = axis(w)
     for px, py, spread in peaks:
         peak = py + np.abs(x - px) * spread + (n - 0.5) * amp * 0.5
         ridge = np.minimum(ridge, peak)
@@ -361,33 +435,34 @@ def castle_mask(w, h):
 
     sil = shape(w, h, draw)
     rng = np.random.default_rng(7)
-    win = np.zeros((h, w), dtype=np.float32)
+    win = zeros(w, h)
     for cx, x0, x1, y0, y1 in ((324, 308, 340, 170, 290), (262, 252, 272, 262, 320), (386, 374, 398, 250, 320),
                                (208, 201, 215, 326, 380), (440, 433, 447, 330, 380), (324, 290, 360, 306, 334)):
         for _ in range(3 if x1 - x0 < 20 else 5):
             x = int(rng.integers(x0, x1 - 2))
             y = int(rng.integers(y0, y1 - 4))
-            win[y:y + 4, x:x + 2] = 1.0
+            win[y * S:(y + 4) * S, x * S:(x + 2) * S] = 1.0
     for x in range(186, 466, 14):
         if rng.random() < 0.55:
-            win[404:408, x:x + 2] = 1.0
+            win[404 * S:408 * S, x * S:(x + 2) * S] = 1.0
     return sil, win * sil
 
 
 def star_field(w, h, seed, count, region):
     rng = np.random.default_rng(seed)
     x0, y0, x1, y1 = region
-    core = np.zeros((h, w), dtype=np.float32)
+    core = zeros(w, h)
     for _ in range(count):
         x = int(rng.integers(x0, x1))
         y = int(rng.integers(y0, y1))
-        core[y, x] = max(core[y, x], float(rng.random()) ** 2.2)
+        star = core[y * S:(y + 1) * S, x * S:(x + 1) * S]
+        np.maximum(star, float(rng.random()) ** 2.2, out=star)
     halo = blur(core, 1.2) * 6.0
     return clamp01(core * 0.9 + halo)
 
 
 def sparkle(w, h, cx, cy, size, thick=1.2):
-    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
+    yy, xx = grid(w, h)
     dx, dy = np.abs(xx - cx), np.abs(yy - cy)
     ray_h = np.exp(-(dy / thick) ** 2) * clamp01(1 - dx / size)
     ray_v = np.exp(-(dx / thick) ** 2) * clamp01(1 - dy / size)
@@ -399,39 +474,40 @@ def logo_mask(w, h, cx, base_y, letter_px=92, cap_px=124):
     """Mask of 'ORVANTA' with a large initial, centred on cx, standing on base_y."""
     f_cap = font(LOGO_FONT, cap_px)
     f_rest = font(LOGO_FONT, letter_px)
-    track = int(letter_px * 0.06)
+    # laid out in the pixels drawn: the fonts are S times as large
+    track = int(letter_px * 0.06) * S
     parts = [("O", f_cap)] + [(ch, f_rest) for ch in "RVANTA"]
     widths = [f.getbbox(ch)[2] - f.getbbox(ch)[0] for ch, f in parts]
-    kern = {"AT": -int(letter_px * 0.07), "TA": -int(letter_px * 0.07), "VA": -int(letter_px * 0.1),
-            "RV": -int(letter_px * 0.06)}
+    kern = {"AT": -int(letter_px * 0.07) * S, "TA": -int(letter_px * 0.07) * S, "VA": -int(letter_px * 0.1) * S,
+            "RV": -int(letter_px * 0.06) * S}
     total = sum(widths) + track * (len(parts) - 1)
     pairs = ["".join(p[0] for p in parts[i:i + 2]) for i in range(len(parts) - 1)]
     total += sum(kern.get(p, 0) for p in pairs)
-    x = cx - total / 2.0
-    img = Image.new("L", (w, h), 0)
+    x = cx * S - total / 2.0
+    img = Image.new("L", (w * S, h * S), 0)
     d = ImageDraw.Draw(img)
     for i, ((ch, f), wd) in enumerate(zip(parts, widths)):
         l = f.getbbox(ch)[0]
         asc = f.getmetrics()[0]
-        d.text((int(round(x - l)), base_y - asc), ch, font=f, fill=255)
+        d.text((int(round(x - l)), base_y * S - asc), ch, font=f, fill=255)
         x += wd + track + (kern.get(pairs[i], 0) if i < len(pairs) else 0)
     mask = np.asarray(img, dtype=np.float32) / 255.0
     return mask
 
 
 def draw_logo(cv, cx, base_y):
-    w, h = cv.shape[1], cv.shape[0]
+    w, h = size_of(cv)
     m = logo_mask(w, h, cx, base_y)
     ys = np.nonzero(m.max(axis=1) > 0.5)[0]
     xs = np.nonzero(m.max(axis=0) > 0.5)[0]
-    top, bot = float(ys[0]), float(ys[-1])
-    left, right = int(xs[0]), int(xs[-1])
+    top, bot = float(ys[0]) / S, float(ys[-1]) / S
+    left, right = int(xs[0]) / S, int(xs[-1]) / S
     # outline, shadow and a warm aura so it reads on the dark rocks
     outline = clamp01(blur(m, 1.6) * 3.2)
     paint(cv, hexrgb("#000000"), shift(blur(outline, 5.0), 0, 7) * 0.75)
     paint(cv, hexrgb("#ffb84a"), blur(outline, 16.0) * 0.45)
     paint(cv, hexrgb("#1a0f04"), outline)
-    yy = np.mgrid[0:h, 0:w][0].astype(np.float32)
+    yy = grid(w, h)[0]
     t = clamp01((yy - top) / max(bot - top, 1.0))
     base = gradient([(0.0, "#fffbe6"), (0.3, "#f6d27a"), (0.5, "#b07a22"), (0.56, "#8a5a16"),
                      (0.75, "#e2ae48"), (1.0, "#fff0b0")], t)
@@ -475,7 +551,7 @@ def emblem(size, ss=8):
 
     outer = smooth_shape(pts(), 1.2)
     inner = smooth_shape(pts(0.13), 1.0)
-    yy, xx = np.mgrid[0:size, 0:size].astype(np.float32)
+    yy, xx = grid(size, size)
     cx = cy = 24 * s
     cv = canvas(size, size)
     col, ring = metal_ring(size, size, outer, inner, bevel_r=1.1 * s, base=0.62, strength=0.6)
@@ -501,10 +577,10 @@ def emblem(size, ss=8):
 
 
 def frame_layers(cv):
-    w, h = cv.shape[1], cv.shape[0]
+    w, h = size_of(cv)
     fx0, fy0, fx1, fy1 = FRAME_RECT
     wx0, wy0, wx1, wy1 = WEB_RECT
-    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
+    yy, xx = grid(w, h)
     outer = rrect(w, h, FRAME_RECT, 12)
     # crest on top of the frame, centred over the page
     ccx = (fx0 + fx1) / 2.0
@@ -542,7 +618,7 @@ def frame_layers(cv):
     # header: the emblem and a filigree rule that fades towards the buttons
     em = emblem(40)
     ex, ey = wx0 + 2, (fy0 + wy0) // 2 - 20 - 2
-    sub = cv[ey:ey + 40, ex:ex + 40]
+    sub = cv[ey * S:(ey + 40) * S, ex * S:(ex + 40) * S]
     over(sub, em)
     fy = (fy0 + wy0) // 2 - 2
     rule_x0, rule_x1 = ex + 50, MIN_RECT[0] - 22
@@ -574,7 +650,7 @@ def frame_layers(cv):
 
 def make_login_bg():
     w, h = LOGIN_W, LOGIN_H
-    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
+    yy, xx = grid(w, h)
     scene = canvas(w, h)
 
     # sky
@@ -588,7 +664,7 @@ def make_login_bg():
     band = np.exp(-((yy - 140 - 0.12 * xx) / 120.0) ** 2)
     sky += hexrgb("#5b3f9a") * (smoothstep(0.45, 0.9, neb) * band * 0.22)[..., None]
     sky += hexrgb("#2aa0b8") * (smoothstep(0.5, 0.95, neb2) * band * 0.14)[..., None]
-    paint(scene, sky, np.ones((h, w), np.float32))
+    paint(scene, sky, full(w, h))
     stars = star_field(w, h, 3, 420, (0, 0, w, 420)) * smoothstep(430, 200, yy)
     add_light(scene, hexrgb("#dfe9ff"), stars)
     # the moon with its glow and a few soft maria
@@ -636,11 +712,11 @@ def make_login_bg():
     paint(scene, hexrgb("#5a7aa8"), smoothstep(0.3, 0.9, fbm(w, h, 53, cell=70, octaves=5)) * smoothstep(660, 730, yy) * 0.45)
     # embers drifting up from the valley
     rng = np.random.default_rng(61)
-    emb = np.zeros((h, w), np.float32)
+    emb = zeros(w, h)
     for _ in range(30):
         x = int(rng.integers(30, 560))
         y = int(rng.integers(560, 700))
-        emb[y, x] = 0.4 + 0.6 * float(rng.random())
+        emb[y * S:(y + 1) * S, x * S:(x + 1) * S] = 0.4 + 0.6 * float(rng.random())
     add_light(scene, hexrgb("#ffcf70"), clamp01(blur(emb, 1.5) * 14.0) * 0.8)
     add_light(scene, hexrgb("#ffb347"), clamp01(blur(emb, 5.0) * 30.0) * 0.25)
     # a gentle vignette
@@ -719,7 +795,7 @@ def glyph_mask(kind, w, h, cx, cy, size, thick):
 def plate(w, h, state, box, radius, danger=False, rim=2):
     """A button plate for one state: (canvas) covering box, transparent around it."""
     cv = canvas(w, h)
-    yy = np.mgrid[0:h, 0:w][0].astype(np.float32)
+    yy = grid(w, h)[0]
     x0, y0, x1, y1 = box
     outer = rrect(w, h, box, radius)
     inner = rrect(w, h, (x0 + rim, y0 + rim, x1 - rim, y1 - rim), max(radius - rim, 1))
@@ -777,7 +853,7 @@ def small_button(kind, state):
     w = h = 18
     cv = canvas(w, h)
     danger = kind == "cross"
-    yy = np.mgrid[0:h, 0:w][0].astype(np.float32)
+    yy = grid(w, h)[0]
     box = (0, 0, 18, 18)
     outer = rrect(w, h, box, 4)
     inner = rrect(w, h, (1, 1, 17, 17), 3)
@@ -817,7 +893,7 @@ def caption_face(text, w, state, theme):
     """One w x 18 face of a captioned strip button."""
     h = 18
     cv = canvas(w, h)
-    yy = np.mgrid[0:h, 0:w][0].astype(np.float32)
+    yy = grid(w, h)[0]
     t = yy / (h - 1)
     f = font(CJK_FONT, 12)
     off = 1 if state == "pushed" else 0
@@ -846,19 +922,19 @@ def caption_face(text, w, state, theme):
         paint(cv, text_col, tm)
     else:
         # light blue settings rows; opaque so the popup looks the same at any size
-        full = np.ones((h, w), np.float32)
+        whole = full(w, h)
         if state == "normal":
-            paint(cv, gradient([(0, "#eef6fe"), (1, "#d7e9f9")], t), full)
+            paint(cv, gradient([(0, "#eef6fe"), (1, "#d7e9f9")], t), whole)
             text_col = hexrgb("#1d3f6e")
         elif state == "hot":
-            paint(cv, gradient([(0, "#eef6fe"), (1, "#d7e9f9")], t), full)
+            paint(cv, gradient([(0, "#eef6fe"), (1, "#d7e9f9")], t), whole)
             outer = rrect(w, h, (1, 1, w - 1, h - 1), 3)
             inner = rrect(w, h, (2, 2, w - 2, h - 2), 2)
             paint(cv, hexrgb("#4f8fd0"), outer)
             paint(cv, gradient([(0, "#d9ecff"), (0.5, "#b9dafa"), (1, "#9ccbf4")], t), inner)
             text_col = hexrgb("#0b2a55")
         else:
-            paint(cv, gradient([(0, "#eef6fe"), (1, "#d7e9f9")], t), full)
+            paint(cv, gradient([(0, "#eef6fe"), (1, "#d7e9f9")], t), whole)
             outer = rrect(w, h, (1, 1, w - 1, h - 1), 3)
             inner = rrect(w, h, (2, 2, w - 2, h - 2), 2)
             paint(cv, hexrgb("#3a74b4"), outer)
@@ -866,14 +942,14 @@ def caption_face(text, w, state, theme):
             paint(cv, hexrgb("#2a5a92"), clamp01(inner - shift(inner, 1, 1)) * inner * 0.5)
             text_col = hexrgb("#0a2448")
         # a faint side border matching the popup's outline
-        edges = np.zeros((h, w), np.float32)
-        edges[0, 1:-1] = 1.0
+        edges = zeros(w, h)
+        edges[0:S, S:-S] = 1.0
         paint(cv, hexrgb("#f7fbff"), edges * 0.8)
         edges[:] = 0.0
-        edges[-1, 1:-1] = 1.0
+        edges[-S:, S:-S] = 1.0
         paint(cv, hexrgb("#a9c7e6"), edges)
         edges[:] = 0.0
-        edges[:, 0] = edges[:, -1] = 1.0
+        edges[:, :S] = edges[:, -S:] = 1.0
         paint(cv, hexrgb("#7fa8d2"), edges)
         paint(cv, hexrgb("#ffffff"), shift(tm, 0, 1) * 0.55)
         paint(cv, text_col, tm)
@@ -908,42 +984,44 @@ BOTTOM_CORNER = [            # last row first
 def make_play_bg():
     w, h = 126, 101
     band = 32
-    yy = np.mgrid[0:h, 0:w][0].astype(np.float32)
+    yy = grid(w, h)[0]
     cv = canvas(w, h)
     # body behind the page, with a 2-pixel bronze edge on the sides and bottom
-    paint(cv, hexrgb("#0a1226"), np.ones((h, w), np.float32))
+    paint(cv, hexrgb("#0a1226"), full(w, h))
     t = clamp01(yy / (band - 1))
     title = gradient([(0.0, "#2e4472"), (0.08, "#22355e"), (0.5, "#16264a"), (0.9, "#0d1733"), (1.0, "#0a1229")], t)
     m = (yy < band).astype(np.float32)
     paint(cv, title, m)
     # light line along the very top, gold hairline under the band
     rows = {0: ("#6f8cc4", 0.9), 1: ("#3b5a92", 0.5), band - 3: ("#000000", 0.35), band - 2: ("#8a6a2e", 1.0), band - 1: ("#e2bd6a", 1.0)}
+    # (lines one pixel wide at 100 % are S pixels wide as drawn)
     for r, (c, a) in rows.items():
-        mm = np.zeros((h, w), np.float32)
-        mm[r, :] = a
+        mm = zeros(w, h)
+        mm[r * S:(r + 1) * S, :] = a
         paint(cv, hexrgb(c), mm)
-    edge = np.zeros((h, w), np.float32)
-    edge[band:, 0] = edge[band:, -1] = 1.0
-    edge[-1, :] = 1.0
+    edge = zeros(w, h)
+    edge[band * S:, :S] = edge[band * S:, -S:] = 1.0
+    edge[-S:, :] = 1.0
     paint(cv, hexrgb("#05080f"), edge)
-    edge2 = np.zeros((h, w), np.float32)
-    edge2[band:h - 1, 1] = edge2[band:h - 1, -2] = 1.0
-    edge2[-2, 1:-1] = 1.0
+    edge2 = zeros(w, h)
+    edge2[band * S:(h - 1) * S, S:2 * S] = edge2[band * S:(h - 1) * S, -2 * S:-S] = 1.0
+    edge2[-2 * S:-S, S:-S] = 1.0
     paint(cv, hexrgb("#6b5228"), edge2)
-    side = np.zeros((h, w), np.float32)
-    side[:band, 0] = side[:band, -1] = 1.0
+    side = zeros(w, h)
+    side[:band * S, :S] = side[:band * S, -S:] = 1.0
     paint(cv, hexrgb("#05080f"), side * 0.8)
     out = to_rgba8(cv)
-    # rounded corners
+    # rounded corners: each entry of the tables covers S x S pixels as drawn
     a = out[..., 3].astype(np.int32)
-    for r, row in enumerate(TOP_CORNER):
+    W, H = w * S, h * S
+    for r, row in enumerate(np.kron(np.array(TOP_CORNER), np.ones((S, S), np.int32))):
         for c, v in enumerate(row):
             a[r, c] = min(a[r, c], v)
-            a[r, w - 1 - c] = min(a[r, w - 1 - c], v)
-    for r, row in enumerate(BOTTOM_CORNER):
+            a[r, W - 1 - c] = min(a[r, W - 1 - c], v)
+    for r, row in enumerate(np.kron(np.array(BOTTOM_CORNER), np.ones((S, S), np.int32))):
         for c, v in enumerate(row):
-            a[h - 1 - r, c] = min(a[h - 1 - r, c], v)
-            a[h - 1 - r, w - 1 - c] = min(a[h - 1 - r, w - 1 - c], v)
+            a[H - 1 - r, c] = min(a[H - 1 - r, c], v)
+            a[H - 1 - r, W - 1 - c] = min(a[H - 1 - r, W - 1 - c], v)
     out[..., 3] = a.astype(np.uint8)
     out[out[..., 3] == 0, :3] = 0
     return out
@@ -955,20 +1033,20 @@ def make_play_bg():
 
 def make_popup_bmp(path):
     w, h = 138, 170
-    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
+    yy, xx = grid(w, h)
     t = yy / (h - 1)
     rgb = gradient([(0.0, "#e4f0fc"), (0.5, "#d3e6f8"), (1.0, "#c0daf2")], t)
     rgb += ((xx / (w - 1)) * -0.02)[..., None]
-    hl = np.zeros((h, w), np.float32)
-    hl[1, 1:-1] = 1.0
-    hl[1:-1, 1] = 1.0
+    hl = zeros(w, h)
+    hl[S:2 * S, S:-S] = 1.0
+    hl[S:-S, S:2 * S] = 1.0
     rgb = rgb * (1 - hl[..., None] * 0.6) + hexrgb("#f3f9fe") * (hl[..., None] * 0.6)
-    border = np.zeros((h, w), bool)
-    border[0, :] = border[-1, :] = True
-    border[:, 0] = border[:, -1] = True
+    border = np.zeros((h * S, w * S), bool)
+    border[:S, :] = border[-S:, :] = True
+    border[:, :S] = border[:, -S:] = True
     rgb[border] = hexrgb("#6f9ccb")
     for cx, cy in ((0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)):
-        rgb[cy, cx] = hexrgb("#a9c6e3")
+        rgb[cy * S:(cy + 1) * S, cx * S:(cx + 1) * S] = hexrgb("#a9c6e3")
     u8 = np.round(clamp01(rgb) * 255).astype(np.uint8)
     white = (u8 == 255).all(axis=2)
     u8[white] = (250, 252, 254)
@@ -1011,17 +1089,17 @@ RETRY_FACE = (96, 30)
 def net_error_bg():
     """64 x 64 deep-blue ground of the page, stretched over the browser's area."""
     w = h = 64
-    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
+    yy, xx = grid(w, h)
     r = np.sqrt(((xx - 32) / 40.0) ** 2 + ((yy - 24) / 44.0) ** 2)
     cv = canvas(w, h)
-    paint(cv, gradient([(0.0, "#1b2d52"), (0.6, "#0e1a34"), (1.0, "#070d1c")], r), np.ones((h, w), np.float32))
+    paint(cv, gradient([(0.0, "#1b2d52"), (0.6, "#0e1a34"), (1.0, "#070d1c")], r), full(w, h))
     return cv
 
 
 def net_error_panel():
     """The panel the game's name, the reason and Retry sit on, with a warning sign."""
     w, h = NET_ERROR_PANEL
-    yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
+    yy, xx = grid(w, h)
     outer = rrect(w, h, (0, 0, w, h), 10)
     inner = rrect(w, h, (2, 2, w - 2, h - 2), 8)
     cv = canvas(w, h)
@@ -1045,7 +1123,7 @@ def net_error_panel():
 def retry_face(state):
     """One 96 x 30 face of the Retry button ("重试")."""
     w, h = RETRY_FACE
-    yy = np.mgrid[0:h, 0:w][0].astype(np.float32)
+    yy = grid(w, h)[0]
     t = yy / (h - 1)
     outer = rrect(w, h, (0, 0, w, h), 6)
     inner = rrect(w, h, (1.5, 1.5, w - 1.5, h - 1.5), 5)
@@ -1270,6 +1348,33 @@ def write_layout(path, lines, bom, ascii_only=False):
         f.write(data)
 
 
+def draw_pictures(p):
+    """Writes every picture of the skin at the current S; p(name) is where."""
+    if S == 1:
+        save_png(p("loginBg.png"), make_login_bg())
+    else:
+        # drawn twice as large it would be 1.4 MB as a PNG: a photograph instead
+        save_photo(p("loginBg.jpg"), make_login_bg())
+    for state, suffix in zip(STATES, "nhp"):
+        save_png(p(f"minimize_{suffix}.png"), login_button("bar", state))
+        save_png(p(f"close_{suffix}.png"), login_button("cross", state))
+    save_png(p("PlayGameBg.png"), make_play_bg())
+    for pic, text in (("shuaxin", "刷新"), ("chongzhi", "充值"), ("guanwang", "官网"),
+                      ("luntan", "论坛"), ("kefu", "客服"), ("shezhi", "设置")):
+        save_png(p(pic + ".png"), strip([caption_face(text, 38, s, "dark") for s in STATES]))
+    for pic, kind in (("traybtn", "arrow"), ("minibtn", "bar"), ("maxbtn", "square"), ("closebtn", "cross"),
+                      ("shengyin", "speaker"), ("jingyin", "speaker_off")):
+        save_png(p(pic + ".png"), strip([small_button(kind, s) for s in STATES]))
+    make_popup_bmp(p("bg.bmp"))
+    for pic, text in (("quanping", "全屏F8"), ("kaijiqidong", "开机启动"), ("qinglihuancun", "清理缓存"),
+                      ("yincangjingyin", "隐藏静音")):
+        save_png(p(pic + ".png"), strip([caption_face(text, 58, s, "light") for s in STATES]))
+
+    save_png(p("netErrorBg.png"), net_error_bg())
+    save_png(p("netErrorPanel.png"), net_error_panel())
+    save_png(p("retry.png"), strip([retry_face(s) for s in STATES]))
+
+
 # ---------------------------------------------------------------------------
 
 def main():
@@ -1291,25 +1396,13 @@ def main():
     write_layout(p("setWnd.xml"), set_wnd_xml(), bom=False)
     write_layout(p("netError.xml"), net_error_xml(), bom=False)
 
-    save_png(p("loginBg.png"), make_login_bg())
-    for state, suffix in zip(STATES, "nhp"):
-        save_png(p(f"minimize_{suffix}.png"), login_button("bar", state))
-        save_png(p(f"close_{suffix}.png"), login_button("cross", state))
-    save_png(p("PlayGameBg.png"), make_play_bg())
-    for pic, text in (("shuaxin", "刷新"), ("chongzhi", "充值"), ("guanwang", "官网"),
-                      ("luntan", "论坛"), ("kefu", "客服"), ("shezhi", "设置")):
-        save_png(p(pic + ".png"), strip([caption_face(text, 38, s, "dark") for s in STATES]))
-    for pic, kind in (("traybtn", "arrow"), ("minibtn", "bar"), ("maxbtn", "square"), ("closebtn", "cross"),
-                      ("shengyin", "speaker"), ("jingyin", "speaker_off")):
-        save_png(p(pic + ".png"), strip([small_button(kind, s) for s in STATES]))
-    make_popup_bmp(p("bg.bmp"))
-    for pic, text in (("quanping", "全屏F8"), ("kaijiqidong", "开机启动"), ("qinglihuancun", "清理缓存"),
-                      ("yincangjingyin", "隐藏静音")):
-        save_png(p(pic + ".png"), strip([caption_face(text, 58, s, "light") for s in STATES]))
-
-    save_png(p("netErrorBg.png"), net_error_bg())
-    save_png(p("netErrorPanel.png"), net_error_panel())
-    save_png(p("retry.png"), strip([retry_face(s) for s in STATES]))
+    global S
+    # Every picture twice: as shipped, and drawn at twice the size for displays above
+    # 100 % (the client takes the nearest variant at or above its scale and brings
+    # it to the exact size there).
+    for S, suffix in ((1, ""), (2, "@2x")):
+        draw_pictures(lambda name: p(name.replace(".", suffix + ".", 1)))
+    S = 1
 
     write_ico(os.path.join(icon_dir, "orvanta.ico"), to_rgba8(emblem(48)))
 

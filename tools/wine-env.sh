@@ -6,7 +6,8 @@
 #                                  once per build folder and a fresh copy for this run;
 #                                  with "cjk" the template shows Chinese interface text
 #                                  (message boxes, menus) in the installed WenQuanYi font
-#   orvanta_xvfb_start             starts Xvfb on a free display, sets DISPLAY
+#   orvanta_xvfb_start [WxH]       starts Xvfb on a free display (1600x900 unless
+#                                  given), sets DISPLAY
 #   orvanta_wine_stop              ends this run's wineserver and Xvfb by their ids
 
 ORVANTA_WINE64=${ORVANTA_WINE64:-/usr/lib/wine/wine64}
@@ -60,9 +61,9 @@ orvanta_wine_init() {
 }
 
 orvanta_xvfb_start() {
-  local fdfile
+  local fdfile size=${1:-1600x900}
   fdfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
   ORVANTA_XVFB_PID=$!
   local i
   for i in $(seq 1 100); do

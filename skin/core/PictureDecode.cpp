@@ -15,6 +15,8 @@
 #define STBI_NO_STDIO
 #define STBI_NO_SIMD
 #define STBI_NO_FAILURE_STRINGS
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
 #define STB_IMAGE_IMPLEMENTATION
 
 // The decoder is third-party C-style code; its warnings are not ours to fix.

@@ -9,9 +9,8 @@
 #include "skin/core/UiKeys.h"
 #include "skin/core/UiNumbers.h"
 #include "skin/core/UiPainter.h"
+#include "skin/core/UiScale.h"
 #include "skin/core/UiWindowCore.h"
-
-const wchar_t* const kWebBrowserClsid = L"{8856F961-340A-11D0-A96B-00C04FD705A2}";
 
 namespace {
 
@@ -175,7 +174,11 @@ void CControlUI::SetAttribute(const wchar_t* name, const wchar_t* value) {
 }
 
 UiSize CControlUI::EstimateSize(UiSize) {
-    return m_fixed;
+    return UiScaleSize(m_fixed, Dpi());
+}
+
+int CControlUI::Dpi() const {
+    return m_manager ? m_manager->GetDpi() : kUiBaseDpi;
 }
 
 void CControlUI::DoPaint(UiBitmap& target, const UiRect& paint) {
@@ -252,22 +255,24 @@ void CContainerUI::SetPos(const UiRect& rc) {
 
 void CContainerUI::SetFloatPos(CControlUI* child, const UiRect& p) {
     // Sums in 64 bits: fixed positions and sizes may be anything a layout wrote.
+    // Both edges are scaled, so the width is what the scale makes of the edges.
+    const int dpi = Dpi();
     const int64_t x = child->GetFixedX(), y = child->GetFixedY();
     const int64_t w = child->GetFixedWidth(), h = child->GetFixedHeight();
     int64_t left, top, right, bottom;
     if (x >= 0) {
-        left = p.left + x;
-        right = left + w;
+        left = p.left + UiScaleWide(x, dpi);
+        right = p.left + UiScaleWide(x + w, dpi);
     } else {
-        right = p.right + x;
-        left = right - w;
+        right = p.right + UiScaleWide(x, dpi);
+        left = p.right + UiScaleWide(x - w, dpi);
     }
     if (y >= 0) {
-        top = p.top + y;
-        bottom = top + h;
+        top = p.top + UiScaleWide(y, dpi);
+        bottom = p.top + UiScaleWide(y + h, dpi);
     } else {
-        bottom = p.bottom + y;
-        top = bottom - h;
+        bottom = p.bottom + UiScaleWide(y, dpi);
+        top = p.bottom + UiScaleWide(y - h, dpi);
     }
     child->SetPos(UiClampedRect(left, top, right, bottom));
 }
@@ -284,12 +289,13 @@ struct StackItem {
 };
 
 // Stacking along one direction: "along" is the stacking direction (the height
-// when vertical), "across" the other one.
+// when vertical), "across" the other one. Sizes and bounds at the window's scale.
 struct StackAxis {
     bool vertical;
+    int dpi;
 
-    int MinAlong(const CControlUI* c) const { return vertical ? c->GetMinHeight() : c->GetMinWidth(); }
-    int MaxAlong(const CControlUI* c) const { return vertical ? c->GetMaxHeight() : c->GetMaxWidth(); }
+    int MinAlong(const CControlUI* c) const { return UiScale(vertical ? c->GetMinHeight() : c->GetMinWidth(), dpi); }
+    int MaxAlong(const CControlUI* c) const { return UiScale(vertical ? c->GetMaxHeight() : c->GetMaxWidth(), dpi); }
 
     StackItem Measure(CControlUI* c, int across, int along) const {
         const UiSize estimate = c->EstimateSize(UiSize{vertical ? across : along, vertical ? along : across});
@@ -300,11 +306,11 @@ struct StackAxis {
 
     // Its fixed size across, or all of `across`, within its bounds.
     int Across(const CControlUI* c, int across) const {
-        int cross = vertical ? c->GetFixedWidth() : c->GetFixedHeight();
+        int cross = UiScale(vertical ? c->GetFixedWidth() : c->GetFixedHeight(), dpi);
         if (cross == 0) cross = across;
         cross = std::max(0, cross);
-        return vertical ? Clamp(cross, c->GetMinWidth(), c->GetMaxWidth())
-                        : Clamp(cross, c->GetMinHeight(), c->GetMaxHeight());
+        return vertical ? Clamp(cross, UiScale(c->GetMinWidth(), dpi), UiScale(c->GetMaxWidth(), dpi))
+                        : Clamp(cross, UiScale(c->GetMinHeight(), dpi), UiScale(c->GetMaxHeight(), dpi));
     }
 
     UiRect Place(const UiRect& rc, int64_t pos, int64_t size, int cross) const {
@@ -345,7 +351,7 @@ void PlaceStacked(const std::vector<StackItem>& stacked, const UiRect& rc, const
 }  // namespace
 
 void CContainerUI::StackChildren(const UiRect& rc, bool vertical) {
-    const StackAxis axis{vertical};
+    const StackAxis axis{vertical, Dpi()};
     const int across = vertical ? rc.Width() : rc.Height();
     const int along = vertical ? rc.Height() : rc.Width();
     std::vector<StackItem> stacked;
@@ -452,7 +458,8 @@ void CLabelUI::SetAttribute(const wchar_t* name, const wchar_t* value) {
 
 UiSize CLabelUI::EstimateSize(UiSize available) {
     UiSize s = CControlUI::EstimateSize(available);
-    if (s.cy == 0 && m_manager) s.cy = Saturate(int64_t{m_manager->GetFontHeight(m_font)} + 4);
+    // The font's height is the scaled font's; the room around it is scaled too.
+    if (s.cy == 0 && m_manager) s.cy = Saturate(int64_t{m_manager->GetFontHeight(m_font)} + m_manager->Scaled(4));
     return s;
 }
 

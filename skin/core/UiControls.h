@@ -125,6 +125,8 @@ public:
 
 protected:
     bool DrawImage(UiBitmap& target, const UiRect& paint, const CDuiString& description);
+    // The display scale of the window the control is in (96 outside any).
+    int Dpi() const;
 
     CUiWindowCore* m_manager = nullptr;
     CControlUI* m_parent = nullptr;
@@ -296,4 +298,4 @@ protected:
 };
 
 // The class id of the system web browser control, the WebBrowser default.
-extern const wchar_t* const kWebBrowserClsid;
+inline constexpr wchar_t kWebBrowserClsid[] = L"{8856F961-340A-11D0-A96B-00C04FD705A2}";

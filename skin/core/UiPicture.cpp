@@ -241,3 +241,115 @@ bool UiPrepareImage(const uint8_t* bytes, size_t size, bool hasMask, uint32_t ma
     UiPrepareDecodedPixels(pixels, width, height, hasMask, mask, alphaBackground, out);
     return true;
 }
+
+namespace {
+
+// The source pixels one output pixel covers along one direction, with their shares
+// of it (in 1/65536ths, summing to exactly 65536).
+struct AreaTaps {
+    std::vector<int32_t> first;   // by output pixel: its first source pixel
+    std::vector<uint32_t> start;  // by output pixel: where its weights start in `weight`
+    std::vector<uint32_t> weight;
+};
+
+constexpr uint32_t kWhole = 65536;
+
+AreaTaps MakeTaps(int32_t from, int32_t to) {
+    AreaTaps t;
+    t.first.resize(static_cast<size_t>(to));
+    t.start.resize(static_cast<size_t>(to) + 1);
+    // In units of 1 / (from * to): output pixel i covers [i * from, (i + 1) * from),
+    // source pixel j is [j * to, (j + 1) * to), exactly, with no rounding.
+    for (int32_t i = 0; i < to; ++i) {
+        const int64_t a = int64_t{i} * from, b = a + from;
+        const int32_t j0 = static_cast<int32_t>(a / to), j1 = static_cast<int32_t>((b - 1) / to);
+        t.first[static_cast<size_t>(i)] = j0;
+        t.start[static_cast<size_t>(i)] = static_cast<uint32_t>(t.weight.size());
+        uint32_t given = 0;
+        for (int32_t j = j0; j <= j1; ++j) {
+            const int64_t lo = std::max<int64_t>(a, int64_t{j} * to), hi = std::min<int64_t>(b, int64_t{j + 1} * to);
+            uint32_t w = static_cast<uint32_t>(((hi - lo) * kWhole + from / 2) / from);
+            if (j == j1) w = kWhole - given;  // what rounding left goes to the last
+            given += w;
+            t.weight.push_back(w);
+        }
+    }
+    t.start[static_cast<size_t>(to)] = static_cast<uint32_t>(t.weight.size());
+    return t;
+}
+
+}  // namespace
+
+namespace {
+
+// Across: every row of `source` to `width` pixels, each channel kept with 8 more
+// bits than a pixel has (255 * 65536 / 256 fits 16 bits).
+void ResampleAcross(const UiBitmap& source, const AreaTaps& across, int32_t width, std::vector<uint16_t>& rows) {
+    const size_t stride = static_cast<size_t>(width) * 4;
+    rows.assign(static_cast<size_t>(source.height) * stride, 0);
+    for (int32_t y = 0; y < source.height; ++y) {
+        const uint32_t* src = source.Row(y);
+        uint16_t* dst = rows.data() + static_cast<size_t>(y) * stride;
+        for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
+            uint64_t sum[4] = {};
+            const uint32_t* from = src + across.first[x];
+            for (uint32_t k = across.start[x]; k < across.start[x + 1]; ++k) {
+                const uint32_t p = from[k - across.start[x]];
+                const uint32_t w = across.weight[k];
+                for (int c = 0; c < 4; ++c) sum[c] += uint64_t{(p >> (8 * c)) & 0xFFu} * w;
+            }
+            for (size_t c = 0; c < 4; ++c) dst[4 * x + c] = static_cast<uint16_t>((sum[c] + 128) >> 8);
+        }
+    }
+}
+
+// Down: the rows to `height`, rounding back to 8 bits; no colour above its alpha.
+void ResampleDown(const std::vector<uint16_t>& rows, const AreaTaps& down, int32_t width, int32_t height,
+                  UiBitmap& out) {
+    const size_t stride = static_cast<size_t>(width) * 4;
+    out.Allocate(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        uint32_t* dst = out.Row(y);
+        const size_t k0 = down.start[static_cast<size_t>(y)], k1 = down.start[static_cast<size_t>(y) + 1];
+        const uint16_t* first = rows.data() + static_cast<size_t>(down.first[static_cast<size_t>(y)]) * stride;
+        for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
+            uint64_t sum[4] = {};
+            for (size_t k = k0; k < k1; ++k) {
+                const uint16_t* px = first + (k - k0) * stride + 4 * x;
+                for (int c = 0; c < 4; ++c) sum[c] += uint64_t{px[c]} * down.weight[k];
+            }
+            uint32_t ch[4];
+            for (int c = 0; c < 4; ++c)
+                ch[c] = static_cast<uint32_t>(std::min<uint64_t>(255, (sum[c] + (1u << 23)) >> 24));
+            for (int c = 0; c < 3; ++c) ch[c] = std::min(ch[c], ch[3]);
+            dst[x] = ch[0] | (ch[1] << 8) | (ch[2] << 16) | (ch[3] << 24);
+        }
+    }
+}
+
+}  // namespace
+
+void UiResampleArea(const UiBitmap& source, int32_t width, int32_t height, UiBitmap& out) {
+    if (source.IsEmpty() || width <= 0 || height <= 0) {
+        out.Resize(0, 0);
+        return;
+    }
+    if (width == source.width && height == source.height) {
+        out = source;
+        return;
+    }
+    std::vector<uint16_t> rows;
+    ResampleAcross(source, MakeTaps(source.width, width), width, rows);
+    ResampleDown(rows, MakeTaps(source.height, height), width, height, out);
+}
+
+CDuiString UiPictureVariantName(const CDuiString& name, const CDuiString& suffix, const wchar_t* extension) {
+    const size_t slash = name.find_last_of(L"/\\");
+    const size_t dot = name.find_last_of(L'.');
+    const bool hasExtension = dot != CDuiString::npos && (slash == CDuiString::npos || dot > slash) && dot > 0;
+    const size_t stem = hasExtension ? dot : name.size();
+    CDuiString out(name, 0, stem);
+    out += suffix;
+    out += extension ? CDuiString(extension) : CDuiString(name, stem);
+    return out;
+}

@@ -76,3 +76,14 @@ void UiPreparePixels(const uint8_t* rgba, int width, int height, bool hasMask, u
 // pixels, so no second buffer is made. The block belongs to `out` from then on.
 void UiPrepareDecodedPixels(uint8_t* rgba, int width, int height, bool hasMask, uint32_t mask, bool alphaBackground,
                             UiPreparedImage& out);
+
+// A prepared bitmap at another size, each new pixel the average of the old pixels
+// its area covers (in premultiplied colour, so edges do not darken): the picture
+// drawn at another display scale, never blocky. An empty `source` or a size of 0
+// gives an empty bitmap.
+void UiResampleArea(const UiBitmap& source, int32_t width, int32_t height, UiBitmap& out);
+
+// The name of a picture's variant drawn for another scale: "loginBg.png" with
+// "@2x" is "loginBg@2x.png" (before the extension of the last path part), and with
+// an `extension` given (".jpg") that one instead of the picture's.
+CDuiString UiPictureVariantName(const CDuiString& name, const CDuiString& suffix, const wchar_t* extension = nullptr);

@@ -1,8 +1,10 @@
 #include "skin/core/UiWindowCore.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "skin/core/UiKeys.h"
+#include "skin/core/PhotoDecode.h"
 #include "skin/core/UiPainter.h"
 
 // ---- CUiWindowCore -------------------------------------------------------------------
@@ -125,6 +127,15 @@ void CUiWindowCore::FinishClear() {
     for (int y = a.top; y < a.bottom; ++y) std::fill(target.Row(y) + a.left, target.Row(y) + a.right, 0u);
 }
 
+void CUiWindowCore::SetDpi(int dpi) {
+    if (dpi <= 0 || dpi == m_settings.dpi) return;
+    m_settings.dpi = dpi;
+    m_images.clear();
+    m_descriptions.clear();
+    NeedUpdate();
+    InvalidateAll();
+}
+
 bool CUiWindowCore::AddImage(const CDuiString& name, UiBitmap bitmap, bool hasAlpha) {
     if (bitmap.IsEmpty() || name.empty()) return false;
     if (m_images.count(name)) return false;  // the first registration stays
@@ -141,13 +152,98 @@ const UiPreparedImage* CUiWindowCore::GetImage(const CDuiString& name, const CDu
     auto it = m_images.find(name);
     if (it != m_images.end()) return it->second.get();
     if (!m_pictures || name.empty()) return nullptr;
-    std::vector<uint8_t> bytes;
-    if (!m_pictures->LoadPicture(name, resType, bytes) || bytes.empty()) return nullptr;
     auto img = std::make_unique<UiPreparedImage>();
-    if (!UiPrepareImage(bytes.data(), bytes.size(), hasMask, mask, m_settings.alphaBackground, *img)) return nullptr;
+    if (!PreparePicture(name, resType, hasMask, mask, *img)) return nullptr;
     img->resType = resType;
     img->mask = mask;
     return m_images.emplace(name, std::move(img)).first->second.get();
+}
+
+namespace {
+
+// The variants a picture may have beside it for larger scales, each with the scale
+// it is drawn for; the nearest at or above the window's scale is taken.
+struct PictureVariant {
+    const wchar_t* suffix;
+    int dpi;
+};
+constexpr PictureVariant kVariants[] = {{L"@1.5x", 144}, {L"@2x", 192}};
+
+}  // namespace
+
+namespace {
+
+// A variant's pixels as they are drawn, prepared: a PNG or BMP of the variant's own
+// name, or a photograph (a JPEG of that name, with a grey PNG of its alpha beside it
+// unless it is opaque).
+bool PrepareVariant(IUiPictureSource& pictures, const CDuiString& name, const wchar_t* suffix, bool hasMask,
+                    uint32_t mask, bool alphaBackground, UiPreparedImage& out) {
+    std::vector<uint8_t> bytes;
+    if (pictures.LoadPicture(UiPictureVariantName(name, suffix), L"", bytes) && !bytes.empty())
+        return UiPrepareImage(bytes.data(), bytes.size(), hasMask, mask, alphaBackground, out);
+    if (!pictures.LoadPicture(UiPictureVariantName(name, suffix, L".jpg"), L"", bytes) || bytes.empty()) return false;
+    std::vector<uint8_t> alpha;
+    const bool hasAlpha =
+        pictures.LoadPicture(UiPictureVariantName(name, CDuiString(suffix) + L"-alpha", L".png"), L"", alpha) &&
+        !alpha.empty();
+    int w = 0, h = 0;
+    uint8_t* rgba =
+        UiDecodePhotoWithAlpha(bytes.data(), bytes.size(), hasAlpha ? alpha.data() : nullptr, alpha.size(), w, h);
+    if (!rgba) return false;
+    UiPrepareDecodedPixels(rgba, w, h, hasMask, mask, alphaBackground, out);
+    return true;
+}
+
+}  // namespace
+
+bool CUiWindowCore::PreparePicture(const CDuiString& name, const CDuiString& resType, bool hasMask, uint32_t mask,
+                                   UiPreparedImage& out) {
+    const int dpi = m_settings.dpi;
+    const bool alphaBackground = m_settings.alphaBackground;
+    std::vector<uint8_t> bytes;
+    // At 100 % the picture itself, as it is.
+    if (dpi == kUiBaseDpi) {
+        return m_pictures->LoadPicture(name, resType, bytes) && !bytes.empty() &&
+               UiPrepareImage(bytes.data(), bytes.size(), hasMask, mask, alphaBackground, out);
+    }
+    // Larger: the variant drawn for the nearest scale at or above this one (else
+    // the largest there is, else the picture itself), brought to the exact size the
+    // picture has at this scale.
+    UiPreparedImage drawn;
+    int drawnFor = kUiBaseDpi;
+    const auto tryVariant = [&](const PictureVariant& v) {
+        if (!resType.empty() || !PrepareVariant(*m_pictures, name, v.suffix, hasMask, mask, alphaBackground, drawn))
+            return false;
+        drawnFor = v.dpi;
+        return true;
+    };
+    bool found = false;
+    for (const PictureVariant& v : kVariants) {
+        if (!found && v.dpi >= dpi) found = tryVariant(v);
+    }
+    for (auto v = std::rbegin(kVariants); !found && v != std::rend(kVariants); ++v) {
+        if (v->dpi < dpi) found = tryVariant(*v);
+    }
+    if (!found && (!m_pictures->LoadPicture(name, resType, bytes) || bytes.empty() ||
+                   !UiPrepareImage(bytes.data(), bytes.size(), hasMask, mask, alphaBackground, drawn)))
+        return false;
+    // Its size at 100 %, and so at this scale.
+    const auto at100 = [&](int32_t v) {
+        return static_cast<int32_t>((int64_t{v} * kUiBaseDpi + drawnFor / 2) / drawnFor);
+    };
+    const int32_t w = UiScale(at100(drawn.bitmap.width), dpi);
+    const int32_t h = UiScale(at100(drawn.bitmap.height), dpi);
+    out.hasAlpha = drawn.hasAlpha;
+    out.mask = drawn.mask;
+    if (w == drawn.bitmap.width && h == drawn.bitmap.height) {
+        out.bitmap = std::move(drawn.bitmap);
+        out.runs = std::move(drawn.runs);
+        return true;
+    }
+    UiResampleArea(drawn.bitmap, w, h, out.bitmap);
+    if (out.bitmap.IsEmpty()) return false;
+    UiFindRowRuns(out.bitmap, out.runs);
+    return true;
 }
 
 const UiImageDesc& CUiWindowCore::ParsedDescription(const CDuiString& description) {
@@ -156,7 +252,16 @@ const UiImageDesc& CUiWindowCore::ParsedDescription(const CDuiString& descriptio
     // A window has a few dozen descriptions; one that keeps making new ones (text
     // built at run time) just starts the cache again rather than growing it.
     if (m_descriptions.size() >= 256) m_descriptions.clear();
-    return m_descriptions.emplace(description, UiParseImageDescription(description.c_str())).first->second;
+    // Kept at the window's scale: the rectangles of the picture (which is prepared at
+    // that scale too) and of the control.
+    UiImageDesc desc = UiParseImageDescription(description.c_str());
+    const int dpi = m_settings.dpi;
+    if (dpi != kUiBaseDpi) {
+        desc.source = UiScaleRect(desc.source, dpi);
+        desc.dest = UiScaleRect(desc.dest, dpi);
+        desc.corner = UiScaleRect(desc.corner, dpi);  // four insets, each a length
+    }
+    return m_descriptions.emplace(description, std::move(desc)).first->second;
 }
 
 bool CUiWindowCore::DrawImage(UiBitmap& target, const UiRect& control, const UiRect& paint,

@@ -16,6 +16,7 @@
 #include "UiControls.h"
 #include "UiImageDesc.h"
 #include "UiPicture.h"
+#include "UiScale.h"
 #include "UiTypes.h"
 
 struct UiFontSpec {
@@ -38,6 +39,10 @@ struct UiWindowSettings {
     int defaultFont = -1;  // index into fonts, -1 = the system's default GUI font
     uint32_t defaultTextColor = 0xFF000000;
     uint32_t defaultDisabledTextColor = 0xFFA7A6AA;
+    // The window's display scale (96 = 100 %). Every number above, and every size,
+    // position and image rectangle of the controls, is a 100 % value, scaled to this
+    // when it is used (UiScale.h).
+    int dpi = kUiBaseDpi;
 };
 
 // Text is drawn and measured by the platform (GDI on Windows).
@@ -75,6 +80,14 @@ public:
 
     UiWindowSettings& Settings() { return m_settings; }
     const UiWindowSettings& Settings() const { return m_settings; }
+
+    // The display scale: a new one drops every prepared picture (they are made
+    // again at the new size, registered ones included: their owner registers them
+    // again) and places and paints the whole window anew.
+    void SetDpi(int dpi);
+    int GetDpi() const { return m_settings.dpi; }
+    // A 100 % length at the window's scale.
+    int32_t Scaled(int32_t v) const { return UiScale(v, m_settings.dpi); }
 
     // Takes ownership of the tree (replacing any earlier one).
     void AttachRoot(CControlUI* root);
@@ -170,6 +183,9 @@ private:
     };
     std::unordered_map<CDuiString, UiImageDesc, DescriptionHash> m_descriptions;
     const UiImageDesc& ParsedDescription(const CDuiString& description);
+    // A picture from the picture source prepared at the window's scale.
+    bool PreparePicture(const CDuiString& name, const CDuiString& resType, bool hasMask, uint32_t mask,
+                        UiPreparedImage& out);
     std::map<CDuiString, std::unique_ptr<UiPreparedImage>> m_images;
     IUiTextRenderer* m_text = nullptr;
     IUiPictureSource* m_pictures = nullptr;

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "skin/core/UiPainter.h"
+#include "skin/core/UiScale.h"
 #include "skin/win/Dib.h"
+#include "skin/win/Dpi.h"
 
 namespace {
 
@@ -13,20 +15,26 @@ namespace {
 // background gets grey-scale smoothing: its text must come out as coverage for the
 // bitmap's alpha, and sub-pixel colour fringes do not survive that. Every other
 // window keeps the default font's own quality.
-LOGFONTW DefaultGuiFont(bool alphaBackground) {
+// At the window's scale: the stock font is made for the system's DPI, so its height
+// is brought to 100 % first and then to the window's scale (unchanged when the two
+// are the same).
+LOGFONTW DefaultGuiFont(bool alphaBackground, int dpi) {
     LOGFONTW lf = {};
     ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
     lf.lfCharSet = DEFAULT_CHARSET;
     if (alphaBackground) lf.lfQuality = ANTIALIASED_QUALITY;
+    const int system = UiSystemDpi();
+    if (dpi != system) lf.lfHeight = UiScale(::MulDiv(lf.lfHeight, kUiBaseDpi, system), dpi);
     return lf;
 }
 
-HFONT MakeFont(const UiFontSpec& font, bool alphaBackground) {
-    LOGFONTW lf = DefaultGuiFont(alphaBackground);
+HFONT MakeFont(const UiFontSpec& font, bool alphaBackground, int dpi) {
+    LOGFONTW lf = DefaultGuiFont(alphaBackground, dpi);
     size_t n = std::min<size_t>(font.face.size(), LF_FACESIZE - 1);
     std::wmemcpy(lf.lfFaceName, font.face.c_str(), n);
     lf.lfFaceName[n] = L'\0';
-    lf.lfHeight = -font.size;
+    // The layout's size is the character height in pixels at 100 %.
+    lf.lfHeight = -UiScale(font.size, dpi);
     if (font.bold) lf.lfWeight += FW_BOLD;
     if (font.italic) lf.lfItalic = TRUE;
     if (font.underline) lf.lfUnderline = TRUE;
@@ -40,17 +48,24 @@ CGdiTextRenderer::CGdiTextRenderer(const UiWindowSettings& settings) : m_setting
 CGdiTextRenderer::~CGdiTextRenderer() = default;
 
 HFONT CGdiTextRenderer::GetFont(int index) {
+    // Fonts made at another scale go: each is made again at this one when asked for.
+    if (m_fontsDpi != m_settings.dpi) {
+        m_fonts.clear();
+        m_default = ScopedGdiObject();
+        m_fontsDpi = m_settings.dpi;
+    }
     const int count = static_cast<int>(m_settings.fonts.size());
     if (index < 0 || index >= count) index = m_settings.defaultFont;
     if (index >= 0 && index < count) {
         if (m_fonts.size() < static_cast<size_t>(count)) m_fonts.resize(static_cast<size_t>(count));
         ScopedGdiObject& f = m_fonts[static_cast<size_t>(index)];
         if (!f.Get())
-            f = ScopedGdiObject(MakeFont(m_settings.fonts[static_cast<size_t>(index)], m_settings.alphaBackground));
+            f = ScopedGdiObject(
+                MakeFont(m_settings.fonts[static_cast<size_t>(index)], m_settings.alphaBackground, m_settings.dpi));
         if (f.Get()) return static_cast<HFONT>(f.Get());
     }
     if (!m_default.Get()) {
-        LOGFONTW lf = DefaultGuiFont(m_settings.alphaBackground);
+        LOGFONTW lf = DefaultGuiFont(m_settings.alphaBackground, m_settings.dpi);
         m_default = ScopedGdiObject(::CreateFontIndirectW(&lf));
     }
     return static_cast<HFONT>(m_default.Get());

@@ -29,5 +29,6 @@ private:
     const UiWindowSettings& m_settings;
     std::vector<ScopedGdiObject> m_fonts;  // by list index, created on first use
     ScopedGdiObject m_default;
+    int m_fontsDpi = kUiBaseDpi;                         // the scale they were made at
     ScopedMemoryDC m_dc{::CreateCompatibleDC(nullptr)};  // for measuring
 };

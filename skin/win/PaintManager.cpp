@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "skin/win/Dpi.h"
 #include "skin/win/GdiText.h"
 #include "skin/win/ModuleState.h"
 #include "skin/win/SkinResources.h"
@@ -138,6 +139,8 @@ CPaintManagerUI* CPaintManagerUI::FromWindow(HWND hwnd) {
 void CPaintManagerUI::Init(HWND hwnd) {
     m_hWnd = hwnd;
     m_core.SetNativeWindow(hwnd);
+    // The system's scale for the window until the window chooses its own.
+    m_core.SetDpi(UiWindowDpi(hwnd));
     AddOnce(UiModule().managers, this);
     RECT rc = {};
     if (::GetClientRect(hwnd, &rc)) m_core.SetClientSize(rc.right, rc.bottom);
@@ -198,7 +201,8 @@ bool CPaintManagerUI::TranslateAccelerator(MSG* msg) {
 
 void CPaintManagerUI::SetInitSize(int cx, int cy) {
     m_core.Settings().initSize = UiSize{cx, cy};
-    if (m_hWnd) ::SetWindowPos(m_hWnd, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    const UiSize size = Scaled(UiSize{cx, cy});
+    if (m_hWnd) ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 bool CPaintManagerUI::AddImage(const wchar_t* name, const UiBitmap& bitmap, bool hasAlpha) {

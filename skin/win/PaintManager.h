@@ -104,7 +104,17 @@ public:
     // keys, cursor. True when the message was used up.
     bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
 
-    // Window settings from the layout.
+    // The window's display scale (96 = 100 %): every layout number is scaled to it.
+    // A new scale places, prepares and paints the window anew.
+    void SetDpi(int dpi) { m_core.SetDpi(dpi); }
+    int GetDpi() const { return m_core.GetDpi(); }
+    // A 100 % length, or the edges of a 100 % rectangle, at the window's scale.
+    int32_t Scaled(int32_t v) const { return m_core.Scaled(v); }
+    UiRect Scaled(const UiRect& r) const { return UiScaleRect(r, GetDpi()); }
+    UiSize Scaled(const UiSize& s) const { return UiScaleSize(s, GetDpi()); }
+
+    // Window settings from the layout (100 % values; the window takes the initial
+    // size at its scale).
     void SetInitSize(int cx, int cy);
     UiSize GetInitSize() const { return m_core.Settings().initSize; }
     void SetCaptionRect(const UiRect& rc) { m_core.Settings().caption = rc; }

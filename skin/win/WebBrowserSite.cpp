@@ -126,7 +126,9 @@ HRESULT STDMETHODCALLTYPE CWinBrowserSite::OnPosRectChange(LPCRECT) {
 HRESULT STDMETHODCALLTYPE CWinBrowserSite::GetHostInfo(DOCHOSTUIINFO* pInfo) {
     if (!pInfo) return E_POINTER;
     if (pInfo->cbSize < offsetof(DOCHOSTUIINFO, pchHostCss)) return E_INVALIDARG;
-    pInfo->dwFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO;
+    // DPI aware: the engine draws the page at the window's scale itself (the client
+    // is not stretched by the system, so the page would be small otherwise).
+    pInfo->dwFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO | DOCHOSTUIFLAG_DPI_AWARE;
     pInfo->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
     return S_OK;
 }

@@ -1,11 +1,13 @@
 #include "skin/win/WindowImplBase.h"
 
+#include <cstdint>
 #include <cwchar>
 #include <vector>
 
 #include "skin/win/ModuleState.h"
 #include "skin/win/SkinResources.h"
 #include "skin/win/ControlFactory.h"
+#include "skin/win/Dpi.h"
 
 bool IsCaptionDragClass(const wchar_t* cls) {
     return cls && _wcsicmp(cls, L"ButtonUI") != 0 && _wcsicmp(cls, L"OptionUI") != 0 && _wcsicmp(cls, L"TextUI") != 0;
@@ -79,6 +81,12 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         lRes = OnSysCommand(uMsg, wParam, lParam, bHandled);
         break;
+    case WM_DPICHANGED:
+        // The new DPI in the low word (the same as the high one); the suggested
+        // rectangle, in screen coordinates, behind lParam.
+        if (lParam) lRes = OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        else bHandled = false;
+        break;
     default:
         bHandled = false;
         break;
@@ -123,6 +131,10 @@ bool WindowImplBase::LoadSkin() {
         ::MessageBoxW(nullptr, L"加载资源文件失败", L"Duilib", MB_OK | MB_ICONERROR);
         ::ExitProcess(1);
     }
+    // The scale first: the initial size is taken at it.
+    RECT rc = {};
+    ::GetWindowRect(m_hWnd, &rc);
+    m_PaintManager.SetDpi(ChooseDpi(UiWindowDpi(m_hWnd), UiSizeOf(UiWorkAreaNear(rc))));
     const UiSize init = m_PaintManager.GetInitSize();
     if (init.cx != 0 || init.cy != 0) m_PaintManager.SetInitSize(init.cx, init.cy);
     m_PaintManager.AttachDialog(root);
@@ -158,14 +170,16 @@ LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool&) {
     ::ScreenToClient(m_hWnd, &pt);
     RECT client = {};
     ::GetClientRect(m_hWnd, &client);
+    // The bands and the caption area are 100 % numbers: each at the window's scale.
     if (!::IsZoomed(m_hWnd)) {
-        LRESULT band = SizeBoxHitTest(pt.x, pt.y, client.right, client.bottom, m_PaintManager.GetSizeBox());
+        LRESULT band =
+            SizeBoxHitTest(pt.x, pt.y, client.right, client.bottom, m_PaintManager.Scaled(m_PaintManager.GetSizeBox()));
         if (band != HTNOWHERE) return band;
     }
     // The caption area drags the window over any control but a button; over no
     // control at all it is client area.
     m_PaintManager.Core().LayoutIfNeeded();
-    const UiRect& cap = m_PaintManager.GetCaptionRect();
+    const UiRect cap = m_PaintManager.Scaled(m_PaintManager.GetCaptionRect());
     if (pt.x >= cap.left && pt.x < client.right - cap.right && pt.y >= cap.top && pt.y < cap.bottom) {
         CControlUI* control = m_PaintManager.FindControl(pt);
         if (control && IsCaptionDragClass(control->GetClass())) return HTCAPTION;
@@ -185,14 +199,14 @@ LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool&) {
         mmi->ptMaxSize.y = mi.rcWork.bottom - mi.rcWork.top;
         mmi->ptMaxTrackSize = mmi->ptMaxSize;
     }
-    UiSize minInfo = m_PaintManager.GetMinInfo();
+    const UiSize minInfo = m_PaintManager.Scaled(m_PaintManager.GetMinInfo());
     if (minInfo.cx > 0) mmi->ptMinTrackSize.x = minInfo.cx;
     if (minInfo.cy > 0) mmi->ptMinTrackSize.y = minInfo.cy;
     return 0;
 }
 
 LRESULT WindowImplBase::OnSize(UINT, WPARAM, LPARAM, bool& bHandled) {
-    UiSize corner = m_PaintManager.GetRoundCorner();
+    const UiSize corner = m_PaintManager.Scaled(m_PaintManager.GetRoundCorner());
     if (!::IsIconic(m_hWnd) && (corner.cx != 0 || corner.cy != 0)) {
         RECT rc = {};
         ::GetWindowRect(m_hWnd, &rc);
@@ -200,6 +214,30 @@ LRESULT WindowImplBase::OnSize(UINT, WPARAM, LPARAM, bool& bHandled) {
         ::SetWindowRgn(m_hWnd, rgn, TRUE);  // the window owns the region from here on
     }
     bHandled = false;
+    return 0;
+}
+
+LRESULT WindowImplBase::OnDpiChanged(int dpi, const RECT& suggested) {
+    const int before = m_PaintManager.GetDpi();
+    const int scale = ChooseDpi(dpi, UiSizeOf(UiWorkAreaNear(suggested)));
+    m_PaintManager.SetDpi(scale);
+    RECT to = suggested;
+    if (::IsZoomed(m_hWnd)) {
+        // Maximized stays maximized: the whole work area of the monitor it is on now.
+        to = UiWorkAreaNear(suggested);
+    } else if (scale != dpi) {
+        // Not the system's scale (the window would not fit at it): its size at the
+        // scale it took, where the system would have put it.
+        RECT now = {};
+        ::GetWindowRect(m_hWnd, &now);
+        const int64_t w = (int64_t{now.right} - now.left) * scale / before;
+        const int64_t h = (int64_t{now.bottom} - now.top) * scale / before;
+        to.right = static_cast<LONG>(to.left + w);
+        to.bottom = static_cast<LONG>(to.top + h);
+    }
+    ::SetWindowPos(m_hWnd, nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    OnScaleChanged();
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "skin/core/UiDialogBuilder.h"
+#include "skin/core/UiScale.h"
 #include "skin/core/UiTypes.h"
 #include "skin/win/PaintManager.h"
 #include "skin/win/WindowWnd.h"
@@ -42,6 +43,15 @@ public:
 
     CPaintManagerUI& GetPaintManager() { return m_PaintManager; }
 
+    // The window's size at 100 %, which must fit its screen at the scale it takes:
+    // the layout's initial size unless the window sizes itself otherwise.
+    virtual UiSize DesignSize() { return m_PaintManager.GetInitSize(); }
+    // The scale the window is drawn at when it is made, out of the system's `dpi`
+    // for it and the work area `room` of its monitor: that DPI, or the largest below
+    // it at which DesignSize fits (never below 100 %). A window glued to another one
+    // takes that one's.
+    virtual int ChooseDpi(int dpi, UiSize room) { return UiFitDpi(dpi, DesignSize(), room); }
+
 protected:
     UINT GetClassStyle() const override { return CS_DBLCLKS; }
 
@@ -52,6 +62,14 @@ protected:
     virtual LRESULT OnGetMinMaxInfo(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     virtual LRESULT OnSize(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
     virtual LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+    // WM_DPICHANGED: the window went to a monitor of another scale (or the scale of
+    // its monitor changed). It takes the scale ChooseDpi gives for the new DPI, and
+    // the system's suggested rectangle when that is the scale; a maximized window the
+    // new monitor's work area. Then OnScaleChanged, and one repaint.
+    virtual LRESULT OnDpiChanged(int dpi, const RECT& suggested);
+    // After a change of scale: what the window sized or registered at the old scale
+    // itself (pictures it made, windows it places) is done again here.
+    virtual void OnScaleChanged() {}
 
     // Reads the window's skin: package, layout, tree. False leaves the window
     // without content (no package) and skips InitWindow; a layout that cannot be

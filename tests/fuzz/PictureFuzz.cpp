@@ -1,4 +1,5 @@
 // Picture bytes from arbitrary input: decoded (PNG or BMP, one entry for both),
+// brought to other sizes,
 // premultiplied and masked as a window prepares them, then drawn. A picture either
 // fails with the result left alone, or comes out premultiplied with row runs that
 // describe it, its mask colour gone, and "has transparency" set whenever it has any.
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "skin/core/UiPainter.h"
+#include "skin/core/UiPicture.h"
 
 namespace {
 
@@ -67,6 +69,22 @@ void Draw(const UiPreparedImage& img) {
 
 }  // namespace
 
+// A prepared picture brought to other sizes keeps premultiplied pixels.
+void Resampled(const UiPreparedImage& img) {
+    const UiBitmap& b = img.bitmap;
+    for (UiSize to : {UiSize{b.width * 3 / 2 + 1, b.height * 3 / 2 + 1}, UiSize{b.width / 2 + 1, b.height / 3 + 1}}) {
+        if (static_cast<long long>(to.cx) * to.cy > 1 << 20) continue;
+        UiBitmap out;
+        UiResampleArea(b, to.cx, to.cy, out);
+        Check(out.width == to.cx && out.height == to.cy);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                const uint32_t px = out.At(x, y), a = px >> 24;
+                Check((px & 0xFF) <= a && ((px >> 8) & 0xFF) <= a && ((px >> 16) & 0xFF) <= a);
+            }
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An exact-size copy, so a read past the end is an AddressSanitizer report.
     const std::vector<uint8_t> bytes(data, data + size);
@@ -81,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     CheckPrepared(plain, false);
     Draw(plain);
+    Resampled(plain);
 
     // Again with the colour of the middle pixel as the mask, in a window with an alpha
     // background: the bytes decode the same, so exactly the pixels of that colour go.

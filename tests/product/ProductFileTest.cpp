@@ -287,4 +287,23 @@ TEST_F(ProductFile, ManifestRunsAsInvoker) {
     EXPECT_NE(text.find("level=\"asInvoker\""), std::string::npos);
 }
 
+// The system never stretches the client: per-monitor v2 where Windows reads it, with
+// the older per-monitor and system-aware forms for the Windows before that, each in
+// the namespace that version looks in.
+TEST_F(ProductFile, ManifestDeclaresPerMonitorAwarenessWithItsFallbacks) {
+    const PeResource* manifest = Find(24, nullptr, 1);
+    ASSERT_NE(manifest, nullptr);
+    const std::string text(manifest->data.begin(), manifest->data.end());
+    auto element = [&](const std::string& name, const std::string& ns) {
+        const std::string open = "<" + name + " xmlns=\"" + ns + "\">";
+        const size_t at = text.find(open);
+        if (at == std::string::npos) return std::string("(none)");
+        const size_t from = at + open.size();
+        return text.substr(from, text.find("</" + name + ">", from) - from);
+    };
+    EXPECT_EQ(element("dpiAwareness", "http://schemas.microsoft.com/SMI/2016/WindowsSettings"), "PerMonitorV2, PerMonitor");
+    EXPECT_EQ(element("dpiAware", "http://schemas.microsoft.com/SMI/2005/WindowsSettings"), "true/pm");
+    EXPECT_NE(text.find("<windowsSettings>"), std::string::npos);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "skin/core/UiPainter.h"
+#include "skin/core/UiScale.h"
 #include "skin/win/GdiText.h"
 
 namespace {
@@ -42,6 +43,40 @@ TEST(GdiText, FontsKeepTheDefaultQualityUnlessTheWindowNeedsCoverage) {
         EXPECT_EQ(listed.lfCharSet, DEFAULT_CHARSET);
         EXPECT_EQ(fallback.lfCharSet, DEFAULT_CHARSET);
     }
+}
+
+// At a window's display scale its fonts are made that much taller: a layout's size
+// (pixels at 100 %) by the one rounding rule, the system's default font from its
+// height at 100 %; made anew when the scale changes.
+TEST(GdiText, FontsAreMadeAtTheWindowsScale) {
+    HDC screen = GetDC(nullptr);
+    const int system = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const LONG stock = FontOf(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))).lfHeight;
+    UiWindowSettings settings;
+    UiFontSpec face;
+    face.face = L"Tahoma";
+    face.size = 15;
+    settings.fonts.push_back(face);
+    CGdiTextRenderer text(settings);
+    struct Case {
+        int dpi;
+        LONG listed;
+    };
+    for (const Case& c : {Case{96, -15}, Case{144, -23}, Case{192, -30}, Case{120, -19}}) {
+        SCOPED_TRACE(c.dpi);
+        settings.dpi = c.dpi;
+        EXPECT_EQ(FontOf(text.GetFont(0)).lfHeight, c.listed);
+        const LONG fallback = FontOf(text.GetFont(-1)).lfHeight;
+        if (c.dpi == system) {
+            EXPECT_EQ(fallback, stock) << "the system's own font at the system's scale";
+        }
+        EXPECT_EQ(fallback, UiScale(MulDiv(stock, 96, system), c.dpi));
+    }
+    settings.dpi = 192;
+    const int tall = text.GetFontHeight(0);
+    settings.dpi = 96;
+    EXPECT_GT(tall, text.GetFontHeight(0) * 3 / 2) << "the measured height did not follow the scale";
 }
 
 TEST(GdiText, DrawsTheColourAtGdisCoverageByTheCoresRule) {

@@ -660,15 +660,17 @@ TEST_F(WebBrowserTest, SiteAnswersWhatPagesAskTheHost) {
                               &result, nullptr, nullptr),
               DISP_E_MEMBERNOTFOUND);
 
-    // The document's UI handler: no 3D border, no scroll bars, default double
-    // click, and every context menu already "shown".
+    // The document's UI handler: no 3D border, no scroll bars, the page drawn at the
+    // window's display scale by the engine itself, default double click, and every
+    // context menu already "shown".
     ComPtr<IDocHostUIHandler> ui;
     ASSERT_TRUE(SUCCEEDED(site.As(ui)));
     DOCHOSTUIINFO info = {};
     info.cbSize = sizeof(info);
     info.dwDoubleClick = 99;
     ASSERT_EQ(ui->GetHostInfo(&info), S_OK);
-    EXPECT_EQ(info.dwFlags, static_cast<DWORD>(DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO));
+    EXPECT_EQ(info.dwFlags,
+              static_cast<DWORD>(DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO | DOCHOSTUIFLAG_DPI_AWARE));
     EXPECT_EQ(info.dwDoubleClick, static_cast<DWORD>(DOCHOSTUIDBLCLK_DEFAULT));
     POINT pt = {10, 10};
     EXPECT_EQ(ui->ShowContextMenu(CONTEXT_MENU_DEFAULT, &pt, nullptr, nullptr), S_OK);

@@ -57,6 +57,8 @@ const CTrueTypeText::Metrics& CTrueTypeText::MetricsFor(int fontIndex) {
         if (entry.size > 0) size = entry.size;
         bold = entry.bold;
     }
+    // At the window's scale, as the client makes its fonts.
+    size = UiScale(size, m_settings.dpi);
     auto& slot = m_metrics[{size, bold}];
     if (!slot) {
         slot = std::make_unique<Metrics>();

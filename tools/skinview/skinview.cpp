@@ -4,11 +4,15 @@
 //
 //   skinview --skin <folder-or-skin.zip> --layout playGameWindow.xml --size 1286x768
 //            [--hot NAME] [--pushed NAME] [--text NAME=TEXT]... [--show NAME]...
-//            [--hide NAME]... [--font FILE] [--config client-config.xml] --out out.png
+//            [--hide NAME]... [--dpi N | --scale F] [--crop L,T,R,B] [--font FILE]
+//            [--config client-config.xml] --out out.png
 //
 // --config places the login window's buttons from a client configuration, as the
 // login window does when it starts. --show and --hide change a control's
-// visibility as the window does at run time (the muted sound button, say).
+// visibility as the window does at run time (the muted sound button, say). --dpi
+// (96 is 100 %) or --scale (1.5 is 150 %) draws the window at that display scale,
+// as the client does on such a screen; --size is then the size in device pixels.
+// --crop writes only that part of the window.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -46,13 +50,16 @@ struct Options {
     std::string font = kDefaultFont;
     std::string config;
     std::string out;
+    int dpi = kUiBaseDpi;
+    UiRect crop;  // empty: the whole window
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: skinview --skin <folder-or-skin.zip> --layout FILE.xml --size WxH\n"
                  "                [--hot NAME] [--pushed NAME] [--text NAME=TEXT]... [--show NAME]...\n"
-                 "                [--hide NAME]... [--font FILE.ttf|.ttc] [--config CLIENT-CONFIG.xml] --out OUT.png\n");
+                 "                [--hide NAME]... [--dpi N | --scale F] [--crop L,T,R,B] [--font FILE.ttf|.ttc]\n"
+                 "                [--config CLIENT-CONFIG.xml] --out OUT.png\n");
 }
 
 bool ParseSize(const char* text, int& w, int& h) {
@@ -91,6 +98,24 @@ bool ParseArgs(int argc, char** argv, Options& o) {
                 std::fprintf(stderr, "skinview: --size wants WIDTHxHEIGHT, got %s\n", value);
                 return false;
             }
+        } else if (arg == "--crop") {
+            int v[4] = {};
+            if (std::sscanf(value, "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]) != 4 || v[2] <= v[0] || v[3] <= v[1] ||
+                v[0] < 0 || v[1] < 0) {
+                std::fprintf(stderr, "skinview: --crop wants LEFT,TOP,RIGHT,BOTTOM, got %s\n", value);
+                return false;
+            }
+            o.crop = UiRect{v[0], v[1], v[2], v[3]};
+        } else if (arg == "--dpi" || arg == "--scale") {
+            char* end = nullptr;
+            const double v = std::strtod(value, &end);
+            const double dpi = arg == "--dpi" ? v : v * kUiBaseDpi;
+            if (end == value || *end || dpi < 24 || dpi > 960 || dpi != static_cast<int>(dpi)) {
+                std::fprintf(stderr, "skinview: %s wants a scale of whole DPI from 24 to 960, got %s\n", arg.c_str(),
+                             value);
+                return false;
+            }
+            o.dpi = static_cast<int>(dpi);
         } else if (arg == "--text") {
             const char* eq = std::strchr(value, '=');
             if (!eq || eq == value) {
@@ -213,6 +238,7 @@ int Run(const Options& o) {
     }
 
     CUiWindowCore core;
+    core.SetDpi(o.dpi);
     CTrueTypeText text(core.Settings());
     if (!text.Load(o.font, &error)) {
         std::fprintf(stderr, "skinview: %s\n", error.c_str());
@@ -254,6 +280,16 @@ int Run(const Options& o) {
 
     UiBitmap bitmap(o.width, o.height);
     core.Paint(bitmap, UiRect{0, 0, o.width, o.height});
+    if (!o.crop.IsEmpty()) {
+        if (o.crop.right > o.width || o.crop.bottom > o.height) {
+            std::fprintf(stderr, "skinview: --crop reaches outside the %dx%d window\n", o.width, o.height);
+            return 1;
+        }
+        UiBitmap part(o.crop.Width(), o.crop.Height());
+        for (int y = 0; y < part.height; ++y)
+            for (int x = 0; x < part.width; ++x) part.Set(x, y, bitmap.At(o.crop.left + x, o.crop.top + y));
+        bitmap = std::move(part);
+    }
     if (!WritePng(bitmap, o.out)) {
         std::fprintf(stderr, "skinview: cannot write %s\n", o.out.c_str());
         return 1;

@@ -1,0 +1,135 @@
+// The JPEG half of the picture decoding: its own copy of the decoder's common code,
+// built for size (it runs once, for one large picture), beside the PNG and BMP one.
+#include "PhotoDecode.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "PictureDecode.h"
+
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_NO_SIMD
+#define STBI_NO_FAILURE_STRINGS
+#define STBI_NO_LINEAR
+#define STBI_NO_HDR
+// Private to this file: the PNG and BMP decoder has its own.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+
+// Past a scan's entropy-coded data: to the next marker that is not a restart
+// marker or a stuffed 0xFF (FF 00).
+size_t SkipScanData(const uint8_t* bytes, size_t size, size_t at) {
+    while (at + 1 < size) {
+        if (bytes[at] == 0xFF && bytes[at + 1] != 0x00 && !(bytes[at + 1] >= 0xD0 && bytes[at + 1] <= 0xD7)) return at;
+        ++at;
+    }
+    return size;
+}
+
+// The decoder builds each Huffman table into room for 256 codes without counting
+// them first: a table claiming more writes past it. Such a file is refused here, by
+// walking all its markers (a progressive JPEG brings tables between its scans) and
+// adding up every table's counts.
+// The tables of one DHT segment from `from` to `end`: class and id, sixteen counts,
+// then the symbols, as far as the segment claims (a file cut short included).
+template <class Byte>
+bool TablesOfSegmentFit(const Byte& byte, size_t from, size_t end) {
+    for (size_t t = from; t < end;) {
+        size_t codes = 0;
+        for (size_t i = 1; i <= 16; ++i) codes += byte(t + i);
+        if (codes > 256) return false;
+        t += 17 + codes;
+    }
+    return true;
+}
+
+bool HuffmanTablesFit(const uint8_t* bytes, size_t size) {
+    // Past the end the decoder reads zeros: so does this.
+    const auto byte = [&](size_t i) -> size_t { return i < size ? bytes[i] : 0; };
+    size_t at = 2;  // past the start-of-image marker
+    while (at + 4 <= size) {
+        if (bytes[at] != 0xFF) {
+            ++at;  // the decoder reads over anything between markers: so do we
+            continue;
+        }
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at;  // fill byte
+            continue;
+        }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            at += 2;  // markers without a length
+            continue;
+        }
+        if (marker == 0xD9) return true;  // the end of the image
+        const size_t length = (byte(at + 2) << 8) | byte(at + 3);
+        if (length < 2) return true;
+        if (marker == 0xC4 && !TablesOfSegmentFit(byte, at + 4, at + 2 + length)) return false;
+        at += 2 + length;
+        if (marker == 0xDA) at = SkipScanData(bytes, size, at);
+    }
+    return true;
+}
+
+}  // namespace
+
+uint8_t* UiDecodePhoto(const uint8_t* bytes, size_t size, int& width, int& height) {
+    if (!bytes || size < 2 || size > static_cast<size_t>(INT_MAX)) return nullptr;
+    // A JPEG starts with its start-of-image marker; nothing else is taken here.
+    if (bytes[0] != 0xFF || bytes[1] != 0xD8 || !HuffmanTablesFit(bytes, size)) return nullptr;
+    const int len = static_cast<int>(size);
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes, len, &w, &h, &channels)) return nullptr;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels) return nullptr;
+    int dw = 0, dh = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes, len, &dw, &dh, &channels, 4);
+    if (!pixels || dw != w || dh != h) {
+        stbi_image_free(pixels);
+        return nullptr;
+    }
+    width = w;
+    height = h;
+    return pixels;
+}
+
+uint8_t* UiDecodePhotoWithAlpha(const uint8_t* colour, size_t colourSize, const uint8_t* alpha, size_t alphaSize,
+                                int& width, int& height) {
+    int w = 0, h = 0;
+    uint8_t* rgba = UiDecodePhoto(colour, colourSize, w, h);
+    if (!rgba) return nullptr;
+    if (alpha) {
+        int aw = 0, ah = 0;
+        uint8_t* grey = UiDecodePicture(alpha, alphaSize, aw, ah);
+        if (!grey || aw != w || ah != h) {
+            std::free(grey);
+            std::free(rgba);
+            return nullptr;
+        }
+        const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+        for (size_t i = 0; i < n; ++i) rgba[4 * i + 3] = grey[4 * i];
+        std::free(grey);
+    }
+    width = w;
+    height = h;
+    return rgba;
+}
