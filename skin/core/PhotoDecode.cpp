@@ -8,33 +8,11 @@
 #include "PictureDecode.h"
 
 #define STBI_ONLY_JPEG
-#define STBI_NO_STDIO
-#define STBI_NO_SIMD
-#define STBI_NO_FAILURE_STRINGS
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
 // Private to this file: the PNG and BMP decoder has its own.
 #define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "StbImageBody.h"
 
 namespace {
-
-constexpr int kMaxSide = 16384;
-constexpr long long kMaxPixels = 64LL * 1024 * 1024;
 
 // Past a scan's entropy-coded data: to the next marker that is not a restart
 // marker or a stuffed 0xFF (FF 00).
@@ -100,7 +78,7 @@ uint8_t* UiDecodePhoto(const uint8_t* bytes, size_t size, int& width, int& heigh
     const int len = static_cast<int>(size);
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, len, &w, &h, &channels)) return nullptr;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels) return nullptr;
+    if (w <= 0 || h <= 0 || w > kPictureMaxSide || h > kPictureMaxSide || static_cast<long long>(w) * h > kPictureMaxPixels) return nullptr;
     int dw = 0, dh = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes, len, &dw, &dh, &channels, 4);
     if (!pixels || dw != w || dh != h) {

@@ -1,6 +1,6 @@
-// Picture decoding. The one place the decoder's implementation is compiled, and the
-// only caller of it: bytes from the package (or a resource) become straight RGBA
-// pixels, after the checks that the decoder's own faults call for.
+// Picture decoding, PNG and BMP (PhotoDecode.cpp has the JPEG half): bytes from the
+// package (or a resource) become straight RGBA pixels, after the checks that the
+// decoder's own faults call for.
 #include "PictureDecode.h"
 
 #include <climits>
@@ -12,34 +12,9 @@
 // the 32-bit MinGW build needs no SSE alignment guarantees.
 #define STBI_ONLY_PNG
 #define STBI_ONLY_BMP
-#define STBI_NO_STDIO
-#define STBI_NO_SIMD
-#define STBI_NO_FAILURE_STRINGS
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STB_IMAGE_IMPLEMENTATION
-
-// The decoder is third-party C-style code; its warnings are not ours to fix.
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "StbImageBody.h"
 
 namespace {
-
-// A broken or hostile header must not make us allocate gigabytes: these bounds are
-// far above any window picture and well below what a 32-bit process can hold.
-constexpr int kMaxSide = 16384;
-constexpr long long kMaxPixels = 64LL * 1024 * 1024;
 
 uint32_t Le16(const uint8_t* p) {
     return static_cast<uint32_t>(p[0] | (p[1] << 8));
@@ -76,7 +51,7 @@ bool BmpIsSound(const uint8_t* bytes, size_t size) {
         bpp = Le16(bytes + 28);
     }
     if (height < 0) height = -height;
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return true;  // refused elsewhere
+    if (width <= 0 || height <= 0 || width > kPictureMaxSide || height > kPictureMaxSide) return true;  // refused elsewhere
     int64_t rowBytes;
     switch (bpp) {
     case 1:
@@ -165,7 +140,7 @@ bool PngDataCanHoldItsPixels(const uint8_t* bytes, size_t size) {
     default:
         return true;
     }
-    if (width > uint64_t{kMaxSide} || height > uint64_t{kMaxSide} || depth > 16) return true;  // refused elsewhere
+    if (width > uint64_t{kPictureMaxSide} || height > uint64_t{kPictureMaxSide} || depth > 16) return true;  // refused elsewhere
     uint64_t data = 0;
     ForEachPngChunk(bytes, size, [&](size_t from, size_t to, bool) {
         if (std::memcmp(bytes + from + 4, "IDAT", 4) == 0) data += to - from - 12;
@@ -223,8 +198,8 @@ uint8_t* UiDecodePicture(const uint8_t* bytes, size_t size, int& width, int& hei
     // A BMP stored top-down gives its row count negative here (the decoder flips the
     // sign itself). INT_MIN has no positive counterpart and is refused as it stands.
     if (headerHeight < 0 && headerHeight != INT_MIN) headerHeight = -headerHeight;
-    if (headerWidth <= 0 || headerHeight <= 0 || headerWidth > kMaxSide || headerHeight > kMaxSide) return nullptr;
-    if (static_cast<long long>(headerWidth) * headerHeight > kMaxPixels) return nullptr;
+    if (headerWidth <= 0 || headerHeight <= 0 || headerWidth > kPictureMaxSide || headerHeight > kPictureMaxSide) return nullptr;
+    if (static_cast<long long>(headerWidth) * headerHeight > kPictureMaxPixels) return nullptr;
 
     int w = 0, h = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes, len, &w, &h, &channels, 4);

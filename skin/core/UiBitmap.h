@@ -69,6 +69,7 @@ public:
             return;
         }
         Reset(count);
+        if (count == 0) return;
         if (value == 0) std::memset(m_data, 0, count * sizeof(uint32_t));
         else
             for (size_t i = 0; i < count; ++i) m_data[i] = value;

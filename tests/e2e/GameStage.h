@@ -118,46 +118,37 @@ inline std::string Narrow(const std::wstring& s) {
     return out;
 }
 
-inline bool ReadRunValue(std::wstring& value, DWORD& type, DWORD& bytes) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_QUERY_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
-        return false;
-    wchar_t buf[1024] = {};
-    bytes = sizeof(buf) - sizeof(wchar_t);
-    LSTATUS st = RegQueryValueExW(key, L"TEST", nullptr, &type, reinterpret_cast<BYTE*>(buf), &bytes);
-    RegCloseKey(key);
-    if (st != ERROR_SUCCESS) return false;
-    value = buf;
-    return true;
-}
-
-inline void DeleteRunValue() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRunKey, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS) return;
-    RegDeleteValueW(key, L"TEST");
-    RegCloseKey(key);
-}
-
 inline constexpr wchar_t kUserRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-inline bool ReadUserRunValue(std::wstring& value, DWORD& type, DWORD& bytes) {
+// One value of a key, as the test reads it back: its text, type and size in bytes.
+inline bool ReadRegValue(HKEY root, const wchar_t* path, REGSAM view, const wchar_t* name, std::wstring& value,
+                         DWORD& type, DWORD& bytes) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kUserRunKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(root, path, 0, KEY_QUERY_VALUE | view, &key) != ERROR_SUCCESS) return false;
     wchar_t buf[1024] = {};
     bytes = sizeof(buf) - sizeof(wchar_t);
-    LSTATUS st = RegQueryValueExW(key, L"Orvanta", nullptr, &type, reinterpret_cast<BYTE*>(buf), &bytes);
+    LSTATUS st = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &bytes);
     RegCloseKey(key);
     if (st != ERROR_SUCCESS) return false;
     value = buf;
     return true;
 }
 
-inline void DeleteUserRunValue() {
+inline void DeleteRegValue(HKEY root, const wchar_t* path, REGSAM view, const wchar_t* name) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, kUserRunKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-    RegDeleteValueW(key, L"Orvanta");
+    if (RegOpenKeyExW(root, path, 0, KEY_SET_VALUE | view, &key) != ERROR_SUCCESS) return;
+    RegDeleteValueW(key, name);
     RegCloseKey(key);
 }
+
+inline bool ReadRunValue(std::wstring& value, DWORD& type, DWORD& bytes) {
+    return ReadRegValue(HKEY_LOCAL_MACHINE, kRunKey, KEY_WOW64_64KEY, L"TEST", value, type, bytes);
+}
+inline void DeleteRunValue() { DeleteRegValue(HKEY_LOCAL_MACHINE, kRunKey, KEY_WOW64_64KEY, L"TEST"); }
+inline bool ReadUserRunValue(std::wstring& value, DWORD& type, DWORD& bytes) {
+    return ReadRegValue(HKEY_CURRENT_USER, kUserRunKey, 0, L"Orvanta", value, type, bytes);
+}
+inline void DeleteUserRunValue() { DeleteRegValue(HKEY_CURRENT_USER, kUserRunKey, 0, L"Orvanta"); }
 
 // The machine-wide value an older version wrote.
 inline bool WriteRunValue(const std::wstring& command) {
