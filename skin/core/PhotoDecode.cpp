@@ -78,7 +78,9 @@ uint8_t* UiDecodePhoto(const uint8_t* bytes, size_t size, int& width, int& heigh
     const int len = static_cast<int>(size);
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, len, &w, &h, &channels)) return nullptr;
-    if (w <= 0 || h <= 0 || w > kPictureMaxSide || h > kPictureMaxSide || static_cast<long long>(w) * h > kPictureMaxPixels) return nullptr;
+    if (w <= 0 || h <= 0 || w > kPictureMaxSide || h > kPictureMaxSide ||
+        static_cast<long long>(w) * h > kPictureMaxPixels)
+        return nullptr;
     int dw = 0, dh = 0;
     stbi_uc* pixels = stbi_load_from_memory(bytes, len, &dw, &dh, &channels, 4);
     if (!pixels || dw != w || dh != h) {

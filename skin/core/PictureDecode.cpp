@@ -51,30 +51,10 @@ bool BmpIsSound(const uint8_t* bytes, size_t size) {
         bpp = Le16(bytes + 28);
     }
     if (height < 0) height = -height;
-    if (width <= 0 || height <= 0 || width > kPictureMaxSide || height > kPictureMaxSide) return true;  // refused elsewhere
-    int64_t rowBytes;
-    switch (bpp) {
-    case 1:
-        rowBytes = (width + 7) / 8;
-        break;
-    case 4:
-        rowBytes = (width + 1) / 2;
-        break;
-    case 8:
-        rowBytes = width;
-        break;
-    case 16:
-        rowBytes = width * 2;
-        break;
-    case 24:
-        rowBytes = width * 3;
-        break;
-    case 32:
-        rowBytes = width * 4;
-        break;
-    default:
-        return true;
-    }
+    if (width <= 0 || height <= 0 || width > kPictureMaxSide || height > kPictureMaxSide)
+        return true;  // refused elsewhere
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return true;
+    const int64_t rowBytes = (width * bpp + 7) / 8;
     const int64_t stride = (rowBytes + 3) & ~int64_t{3};
     // The pixels start at the file's offset, which lies past the headers.
     if (offset < 14 + int64_t{header} || offset + stride * height > static_cast<int64_t>(size)) return false;
@@ -140,7 +120,8 @@ bool PngDataCanHoldItsPixels(const uint8_t* bytes, size_t size) {
     default:
         return true;
     }
-    if (width > uint64_t{kPictureMaxSide} || height > uint64_t{kPictureMaxSide} || depth > 16) return true;  // refused elsewhere
+    if (width > uint64_t{kPictureMaxSide} || height > uint64_t{kPictureMaxSide} || depth > 16)
+        return true;  // refused elsewhere
     uint64_t data = 0;
     ForEachPngChunk(bytes, size, [&](size_t from, size_t to, bool) {
         if (std::memcmp(bytes + from + 4, "IDAT", 4) == 0) data += to - from - 12;
@@ -198,7 +179,8 @@ uint8_t* UiDecodePicture(const uint8_t* bytes, size_t size, int& width, int& hei
     // A BMP stored top-down gives its row count negative here (the decoder flips the
     // sign itself). INT_MIN has no positive counterpart and is refused as it stands.
     if (headerHeight < 0 && headerHeight != INT_MIN) headerHeight = -headerHeight;
-    if (headerWidth <= 0 || headerHeight <= 0 || headerWidth > kPictureMaxSide || headerHeight > kPictureMaxSide) return nullptr;
+    if (headerWidth <= 0 || headerHeight <= 0 || headerWidth > kPictureMaxSide || headerHeight > kPictureMaxSide)
+        return nullptr;
     if (static_cast<long long>(headerWidth) * headerHeight > kPictureMaxPixels) return nullptr;
 
     int w = 0, h = 0;
