@@ -16,6 +16,7 @@
 #include "client/BrowserEmulation.h"
 #include "client/ClientConfig.h"
 #include "client/SoundWin.h"
+#include "login/LoginStage.h"
 #include "login/LoginWindow.h"
 #include "skin/core/Markup.h"
 #include "skin/win/ComPtr.h"

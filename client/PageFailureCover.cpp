@@ -3,8 +3,7 @@
 #include "client/ClientConfig.h"
 #include "client/PageFailure.h"
 #include "client/StageWindows.h"
-#include "skin/win/ComPtr.h"
-#include "skin/win/WebBrowser.h"
+#include "skin/core/UiControls.h"
 
 // The cover itself: a child window of the host, over the browser's area, drawn by
 // the kit from its own layout.
@@ -45,33 +44,6 @@ private:
     PageFailureCover* m_cover;
 };
 
-namespace {
-
-long LongOf(const VARIANT* v) {
-    if (!v) return 0;
-    switch (V_VT(v)) {
-    case VT_I4:
-        return V_I4(v);
-    case VT_UI4:
-        return static_cast<long>(V_UI4(v));
-    case VT_INT:
-        return V_INT(v);
-    default:
-        return 0;
-    }
-}
-
-std::wstring TextOf(const VARIANT* v) {
-    if (!v || V_VT(v) != VT_BSTR || !V_BSTR(v)) return std::wstring();
-    return std::wstring(V_BSTR(v), ::SysStringLen(V_BSTR(v)));
-}
-
-const VARIANT* Deref(const VARIANT* v) {
-    return v && V_VT(v) == (VT_BYREF | VT_VARIANT) ? V_VARIANTREF(v) : v;
-}
-
-}  // namespace
-
 PageFailureCover::~PageFailureCover() {
     if (Window()) {
         m_page->Forget();
@@ -94,44 +66,27 @@ bool PageFailureCover::Showing() const {
     return w && ::IsWindowVisible(w);
 }
 
-bool PageFailureCover::IsTopLevel(IDispatch* pDisp) const {
-    IWebBrowser2* top = m_browser ? m_browser->GetWebBrowser2() : nullptr;
-    if (!pDisp || !top) return false;
-    ComPtr<IUnknown> a, b;
-    if (FAILED(pDisp->QueryInterface(IID_IUnknown, a.PutVoid())) ||
-        FAILED(top->QueryInterface(IID_IUnknown, b.PutVoid())))
-        return false;
-    return a.Get() == b.Get();
+void PageFailureCover::BeforeNavigate(bool topLevel) {
+    if (topLevel) m_failedSinceStart = false;
 }
 
-HWND PageFailureCover::BrowserWindow() const {
-    auto* win = dynamic_cast<CWinWebBrowserUI*>(m_browser);
-    return win ? win->GetHostWindow() : nullptr;
-}
-
-void PageFailureCover::BeforeNavigate(IDispatch* pDisp) {
-    if (IsTopLevel(pDisp)) m_failedSinceStart = false;
-}
-
-void PageFailureCover::NavigateError(IDispatch* pDisp, VARIANT* url, VARIANT* status, VARIANT_BOOL* cancel) {
-    const long code = LongOf(Deref(status));
-    if (!IsTopLevel(pDisp)) return;
-    if (!IsPageFailure(code)) {
+bool PageFailureCover::NavigateError(const UiPageFailure& failure) {
+    if (!failure.topLevel) return false;
+    if (!IsPageFailure(failure.status)) {
         // The engine's own trouble with a page that did come (Wine, having no HTML
         // engine, ends every page that loads so): the game was reached.
-        NavigateComplete(pDisp);
-        return;
+        NavigateComplete(true);
+        return false;
     }
     // Our page instead of the engine's.
-    if (cancel) *cancel = VARIANT_TRUE;
-    const std::wstring failed = TextOf(Deref(url));
-    if (!failed.empty()) m_failedUrl = failed;
+    if (!failure.url.empty()) m_failedUrl = failure.url;
     m_failedSinceStart = true;
-    Show(code);
+    Show(failure.status);
+    return true;
 }
 
-void PageFailureCover::NavigateComplete(IDispatch* pDisp) {
-    if (IsTopLevel(pDisp) && !m_failedSinceStart) Hide();
+void PageFailureCover::NavigateComplete(bool topLevel) {
+    if (topLevel && !m_failedSinceStart) Hide();
 }
 
 void PageFailureCover::Show(long status) {
@@ -143,7 +98,7 @@ void PageFailureCover::Show(long status) {
         if (!m_page) return;
     }
     m_page->Say(g_MicroClientConfig.clientName, PageFailureReason(status));
-    if (const HWND browser = BrowserWindow()) ::ShowWindow(browser, SW_HIDE);
+    m_browser->ShowPage(false);
     Place();
     ::SetWindowPos(m_pageWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
 }
@@ -151,7 +106,7 @@ void PageFailureCover::Show(long status) {
 void PageFailureCover::Hide() {
     if (!Showing()) return;
     ::ShowWindow(m_pageWindow, SW_HIDE);
-    if (const HWND browser = BrowserWindow(); browser && m_browser->IsVisible()) ::ShowWindow(browser, SW_SHOWNA);
+    if (m_browser->IsVisible()) m_browser->ShowPage(true);
 }
 
 void PageFailureCover::Place() {

@@ -7,9 +7,10 @@
 #pragma once
 
 #include <windows.h>
-#include <oaidl.h>
 
 #include <string>
+
+#include "skin/core/UiPage.h"
 
 class CWebBrowserUI;
 class CPageFailurePage;
@@ -24,10 +25,11 @@ public:
     // The window the browser control lives in, and the control.
     void Attach(HWND host, CWebBrowserUI* browser);
 
-    // The host's browser events, handed on as they come.
-    void BeforeNavigate(IDispatch* pDisp);
-    void NavigateError(IDispatch* pDisp, VARIANT* url, VARIANT* status, VARIANT_BOOL* cancel);
-    void NavigateComplete(IDispatch* pDisp);
+    // The host's browser events, handed on as they come. NavigateError is true when
+    // the cover shows instead of the engine's own error page.
+    void BeforeNavigate(bool topLevel);
+    bool NavigateError(const UiPageFailure& failure);
+    void NavigateComplete(bool topLevel);
 
     // After the host's size changed: the cover follows the browser's area.
     void Place();
@@ -38,10 +40,8 @@ public:
     HWND Window() const;
 
 private:
-    bool IsTopLevel(IDispatch* pDisp) const;
     void Show(long status);
     void Hide();
-    HWND BrowserWindow() const;
 
     HWND m_host = nullptr;
     CWebBrowserUI* m_browser = nullptr;

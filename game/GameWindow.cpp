@@ -1,8 +1,5 @@
 #include "game/GameWindow.h"
 
-#include <mshtml.h>
-#include <shellapi.h>
-
 #include <optional>
 #include <vector>
 
@@ -21,7 +18,6 @@
 #include "skin/win/Dpi.h"
 #include "skin/win/IconBitmap.h"
 #include "resources/resource.h"
-#include "skin/win/ComPtr.h"
 
 CMircroClientPlayFrame::~CMircroClientPlayFrame() {
     m_tray.Remove();
@@ -32,15 +28,7 @@ void CMircroClientPlayFrame::InitWindow() {
     LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
     ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_THICKFRAME));
 
-    m_browser = dynamic_cast<CWebBrowserUI*>(m_PaintManager.FindControl(L"WebBrowser"));
-    if (m_browser) {
-        // Only stored: the control asks for it when it creates the browser at its
-        // first placement.
-        m_browser->SetHomePage(m_startURL.c_str());
-        if (!m_browser->IsVisible()) m_browser->SetVisible(true);
-        m_browser->SetWebBrowserEventHandler(this);
-        m_cover.Attach(m_hWnd, m_browser);
-    }
+    AttachBrowser(m_startURL.c_str());
     m_maxButton = m_PaintManager.FindControl(L"maxbtn");
     m_restoreButton = m_PaintManager.FindControl(L"restorebtn");
     m_muteButton = m_PaintManager.FindControl(L"mutebtn");
@@ -88,7 +76,7 @@ LRESULT CMircroClientPlayFrame::OnDpiChanged(int dpi, const RECT& suggested) {
 void CMircroClientPlayFrame::OnScaleChanged() {
     // The new scale dropped every picture made at the old one, the logo among them.
     RegisterLogo();
-    m_cover.Place();
+    BrowserStageWindow::OnScaleChanged();
 }
 
 void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {
@@ -118,10 +106,10 @@ void CMircroClientPlayFrame::OnClick(TNotifyUI& msg) {
         break;
     case GameClick::Reload:
         // Over a page that failed, reloading is trying the failed address again.
-        if (m_browser && !(m_cover.Showing() && m_cover.Retry())) m_browser->Refresh();
+        ReloadPage();
         break;
     case GameClick::OpenPage:
-        ::ShellExecuteW(nullptr, L"open", action.page, nullptr, nullptr, SW_SHOWNORMAL);
+        OpenOutside(action.page);
         break;
     case GameClick::Settings:
         ShowSettingsPopup(sender);
@@ -190,13 +178,8 @@ LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
         // before it was dispatched (MessageHandler) and does not come here.
         if (IsFullScreenKey(wParam, lParam)) ToggleFullScreen(m_hWnd);
         break;
-    case WM_SIZE: {
-        const LRESULT result = StageWindow::HandleMessage(uMsg, wParam, lParam);
-        m_cover.Place();
-        return result;
-    }
     case WM_WINDOWPOSCHANGED: {
-        const LRESULT result = StageWindow::HandleMessage(uMsg, wParam, lParam);
+        const LRESULT result = BrowserStageWindow::HandleMessage(uMsg, wParam, lParam);
         NoteNormalRect();
         // Minimized or in the tray: out of sight, and silent if the player asked for that.
         Sound().SetGameHidden(!::IsWindowVisible(m_hWnd) || ::IsIconic(m_hWnd));
@@ -208,7 +191,7 @@ LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
     default:
         break;
     }
-    return StageWindow::HandleMessage(uMsg, wParam, lParam);
+    return BrowserStageWindow::HandleMessage(uMsg, wParam, lParam);
 }
 
 LRESULT CMircroClientPlayFrame::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) {
@@ -358,31 +341,10 @@ private:
 
 }  // namespace
 
-void CMircroClientPlayFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
-                                             VARIANT_BOOL*) {
-    m_cover.BeforeNavigate(pDisp);
-}
-
-void CMircroClientPlayFrame::NavigateError(IDispatch* pDisp, VARIANT* url, VARIANT*, VARIANT* statusCode,
-                                           VARIANT_BOOL* cancel) {
-    m_cover.NavigateError(pDisp, url, statusCode, cancel);
-}
-
-void CMircroClientPlayFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*, const CDuiString&) {
-    m_cover.NavigateComplete(pDisp);
+void CMircroClientPlayFrame::NavigateComplete2(const std::wstring& url, bool topLevel) {
+    BrowserStageWindow::NavigateComplete2(url, topLevel);
     // Frames complete too; the title always comes from the top document.
-    if (!m_browser) return;
-    IWebBrowser2* browser = m_browser->GetWebBrowser2();
-    if (!browser) return;
-    ComPtr<IDispatch> document;
-    if (FAILED(browser->get_Document(document.Put())) || !document) return;
-    ComPtr<IHTMLDocument2> html;
-    if (FAILED(document->QueryInterface(IID_IHTMLDocument2, html.PutVoid())) || !html) return;
-    BSTR text = nullptr;
-    if (FAILED(html->get_title(&text))) return;
-    CDuiString title = text ? CDuiString(text, ::SysStringLen(text)) : CDuiString();
-    ::SysFreeString(text);
-    SetPageTitle(title);
+    if (CWebBrowserUI* browser = Browser()) SetPageTitle(browser->GetDocumentTitle());
 }
 
 void CMircroClientPlayFrame::TitleChange(const CDuiString& title) {

@@ -4,14 +4,18 @@
 // hand-off; it never closes on its own, leaving always goes through ConfirmExit.
 #pragma once
 
-#include "client/PageFailureCover.h"
+#include "client/BrowserStageWindow.h"
 #include "game/TrayIcon.h"
-#include "skin/win/WebBrowser.h"
-#include "client/StageWindows.h"
 
 class ColorSkinWindow;
 
-class CMircroClientPlayFrame : public StageWindow, public CWebBrowserEventHandler {
+// The game window's creation title (replaced by the game's name at once) and style.
+constexpr wchar_t kGameCreationTitle[] = L"VexaClientFrame";
+// The game window is made as an ordinary overlapped window, shown.
+constexpr DWORD kGameWindowStyle = 0x10CF0000;
+static_assert(kGameWindowStyle == (WS_VISIBLE | WS_OVERLAPPEDWINDOW), "the game window's creation style");
+
+class CMircroClientPlayFrame : public BrowserStageWindow {
 public:
     CMircroClientPlayFrame() = default;
     ~CMircroClientPlayFrame() override;
@@ -28,13 +32,8 @@ public:
     void OnClick(TNotifyUI& msg) override;
     CDuiString GetSkinFile() override { return L"playGameWindow.xml"; }
 
-    void BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARIANT* flags, VARIANT* targetFrameName, VARIANT* postData,
-                         VARIANT* headers, VARIANT_BOOL* cancel) override;
-    void NavigateComplete2(IDispatch* pDisp, VARIANT* url, const CDuiString& controlName) override;
-    // A game page that cannot be reached is covered by the client's own page.
-    void NavigateError(IDispatch* pDisp, VARIANT* url, VARIANT* frame, VARIANT* statusCode,
-                       VARIANT_BOOL* cancel) override;
-    const PageFailureCover& GetPageFailureCover() const { return m_cover; }
+    // After every completed navigation, of frames too, the top document's title.
+    void NavigateComplete2(const std::wstring& url, bool topLevel) override;
     // The page's title as the page changes it, shown cleaned.
     void TitleChange(const CDuiString& title) override;
 
@@ -79,13 +78,11 @@ private:
     // The restore and maximize pair for a window that is not maximized: "maxbtn" shows.
     void ShowNormalButtons();
 
-    CWebBrowserUI* m_browser = nullptr;
     CTrayIcon m_tray;
     CControlUI* m_maxButton = nullptr;
     CControlUI* m_restoreButton = nullptr;
     CDuiString m_startURL;
     ColorSkinWindow* m_settingsPopup = nullptr;  // not owned: it deletes itself with its window
-    PageFailureCover m_cover;
     CControlUI* m_muteButton = nullptr;
     CControlUI* m_unmuteButton = nullptr;
     RECT m_normalRect = {};

@@ -4,32 +4,8 @@
 
 #include "client/Brand.h"
 #include "client/ClientConfig.h"
-#include "skin/core/UiChars.h"
 #include "skin/core/UiScale.h"
-#include "skin/core/UiUrl.h"
 #include "skin/core/UiWindowCore.h"
-
-bool IsGameNavigation(const std::wstring& url, const std::wstring& keyword) {
-    return url.find(keyword) != std::wstring::npos;
-}
-
-LoginNavigation LoginNavigationFor(const std::wstring& url, const std::wstring& keyword,
-                                   const std::wstring& gameHosts) {
-    if (!IsGameNavigation(url, keyword)) return LoginNavigation::Continue;
-    if (!UiIsWebUrl(url)) return LoginNavigation::Cancel;
-    if (!gameHosts.empty() && !UiHostListed(UiUrlHost(url), gameHosts)) return LoginNavigation::Cancel;
-    return LoginNavigation::HandOff;
-}
-
-std::wstring TrimToHttp(const std::wstring& url) {
-    // Already a web address from its first character: whole, whatever its query holds.
-    if (!url.empty() && UiCharCode(url[0]) > 0x20 && UiIsWebUrl(url)) return url;
-    const size_t plain = url.find(L"http://");
-    const size_t secure = url.find(L"https://");
-    const size_t at = plain < secure ? plain : secure;
-    if (at == std::wstring::npos || at == 0) return url;
-    return url.substr(at);
-}
 
 namespace {
 

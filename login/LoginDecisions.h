@@ -1,6 +1,7 @@
 // The login stage's decisions, kept apart from its windows so they can be checked
-// on their own: which navigations start the game, what address the game window
-// gets, and where the overlay goes.
+// on their own: where the overlay and the login window's buttons go, and which page
+// each button opens. Which navigations start the game is the navigation policy's
+// (client/NavigationPolicy.h).
 #pragma once
 
 #include <cstdint>
@@ -10,29 +11,6 @@
 
 class CUiWindowCore;
 struct CMicroClientConfig;
-
-// A navigation starts the game when its URL holds the keyword anywhere (letter
-// case counts). An empty keyword is in every URL.
-bool IsGameNavigation(const std::wstring& url, const std::wstring& keyword);
-
-// What the login overlay does with a navigation of its page or of a frame.
-enum class LoginNavigation {
-    Continue,  // not a game navigation: the page goes there
-    Cancel,    // holds the keyword but is no address of the game: stopped, nothing else
-    HandOff,   // stopped here and opened in the game window
-};
-
-// A navigation holding the keyword is always stopped; it hands off only when it is
-// an http or https address and, when `gameHosts` names hosts (see UiHostListed),
-// its real host is one of them. A page cannot send the game window to a file, a
-// program's protocol or a look-alike site.
-LoginNavigation LoginNavigationFor(const std::wstring& url, const std::wstring& keyword, const std::wstring& gameHosts);
-
-// The game window's start address: an address that starts with "http://" or
-// "https://" (any letter case) is kept whole, even when a later part of it (a
-// return address in its query) holds another; otherwise everything before the
-// first "http://" or "https://" is dropped; an address with neither stays whole.
-std::wstring TrimToHttp(const std::wstring& url);
 
 // A window's or a control's place as the system takes it: position and size.
 // Every number is the exact result brought into the 32-bit range, whatever the

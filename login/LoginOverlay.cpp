@@ -1,8 +1,7 @@
 #include "login/LoginOverlay.h"
 
-#include <cwchar>
-
 #include "client/ClientConfig.h"
+#include "client/NavigationPolicy.h"
 #include "game/GameWindow.h"
 #include "login/LoginWindow.h"
 
@@ -30,12 +29,7 @@ LRESULT CMircroClientWebFrame::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam,
 }
 
 void CMircroClientWebFrame::InitWindow() {
-    auto* browser = static_cast<CWebBrowserUI*>(m_PaintManager.FindControl(L"WebBrowser"));
-    if (!browser || std::wcscmp(browser->GetClass(), L"WebBrowserUI") != 0) return;
-    browser->SetHomePage(g_MicroClientConfig.loginURL.c_str());
-    browser->SetWebBrowserEventHandler(this);
-    if (!browser->IsVisible()) browser->SetVisible(true);
-    m_cover.Attach(m_hWnd, browser);
+    AttachBrowser(g_MicroClientConfig.loginURL.c_str());
 }
 
 int CMircroClientWebFrame::ChooseDpi(int dpi, UiSize room) {
@@ -44,7 +38,7 @@ int CMircroClientWebFrame::ChooseDpi(int dpi, UiSize room) {
 
 void CMircroClientWebFrame::FollowScale(int dpi) {
     m_PaintManager.SetDpi(dpi);
-    m_cover.Place();
+    OnScaleChanged();
 }
 
 LRESULT CMircroClientWebFrame::OnDpiChanged(int, const RECT&) {
@@ -70,39 +64,17 @@ LRESULT CMircroClientWebFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lP
         ::PostMessageW(m_login->GetHWND(), WM_CLOSE, 0, 0);
         return 0;
     }
-    if (uMsg == WM_SIZE) {
-        const LRESULT result = StageWindow::HandleMessage(uMsg, wParam, lParam);
-        m_cover.Place();
-        return result;
-    }
-    return StageWindow::HandleMessage(uMsg, wParam, lParam);
+    return BrowserStageWindow::HandleMessage(uMsg, wParam, lParam);
 }
 
-void CMircroClientWebFrame::NavigateError(IDispatch* pDisp, VARIANT* url, VARIANT*, VARIANT* statusCode,
-                                          VARIANT_BOOL* cancel) {
-    m_cover.NavigateError(pDisp, url, statusCode, cancel);
-}
-
-void CMircroClientWebFrame::NavigateComplete2(IDispatch* pDisp, VARIANT*, const CDuiString&) {
-    m_cover.NavigateComplete(pDisp);
-}
-
-void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
-                                            VARIANT_BOOL* cancel) {
-    std::wstring target;
-    if (url) {
-        const VARIANT* v = (V_VT(url) == (VT_BYREF | VT_VARIANT)) ? V_VARIANTREF(url) : url;
-        if (v && V_VT(v) == VT_BSTR && V_BSTR(v)) target.assign(V_BSTR(v), ::SysStringLen(V_BSTR(v)));
-    }
+bool CMircroClientWebFrame::BeforeNavigate2(const UiPageNavigation& navigation) {
+    const std::wstring& target = navigation.url;
     const CMicroClientConfig& cfg = g_MicroClientConfig;
     const LoginNavigation what = LoginNavigationFor(target, cfg.playGamekeyWord, cfg.gameHosts);
-    if (what == LoginNavigation::Continue) {
-        m_cover.BeforeNavigate(pDisp);
-        return;
-    }
-    if (cancel) *cancel = VARIANT_TRUE;
-    // Not an address of the game: a page must not pick what the game window shows.
-    if (what != LoginNavigation::HandOff) return;
+    if (what == LoginNavigation::Continue) return BrowserStageWindow::BeforeNavigate2(navigation);
+    // Stopped either way. Not an address of the game: a page must not pick what the
+    // game window shows.
+    if (what != LoginNavigation::HandOff) return false;
 
     bool first = false;
     if (!m_game) {
@@ -112,7 +84,7 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARI
         if (!window) {
             // No game window (and no object any more): the login stage stays on
             // screen as it is, and the next keyword navigation tries again.
-            return;
+            return false;
         }
         m_game = game;
         m_gameWindow = window;
@@ -124,4 +96,5 @@ void CMircroClientWebFrame::BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARI
     ShowWindow(false, true);
     if (first) m_game->ShowAsLeft();
     else m_game->ComeBackForHandOff();
+    return false;
 }

@@ -3,15 +3,14 @@
 // navigates to an address with the configured keyword.
 #pragma once
 
-#include "client/PageFailureCover.h"
+#include "client/BrowserStageWindow.h"
 #include "login/LoginDecisions.h"
-#include "skin/win/WebBrowser.h"
-#include "client/StageWindows.h"
+#include "login/LoginStage.h"
 
 class CMicroClientLogin;
 class CMircroClientPlayFrame;
 
-class CMircroClientWebFrame : public StageWindow, public CWebBrowserEventHandler {
+class CMircroClientWebFrame : public BrowserStageWindow {
 public:
     explicit CMircroClientWebFrame(CMicroClientLogin* login = nullptr);
     ~CMircroClientWebFrame() override;
@@ -26,18 +25,13 @@ public:
     BOOL PlaceOverlay(int left, int top, int right, int bottom, bool show = true);
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
-    void BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARIANT* flags, VARIANT* targetFrameName, VARIANT* postData,
-                         VARIANT* headers, VARIANT_BOOL* cancel) override;
-
-    // A login page that cannot be reached is covered by the client's own page.
-    void NavigateError(IDispatch* pDisp, VARIANT* url, VARIANT* frame, VARIANT* statusCode,
-                       VARIANT_BOOL* cancel) override;
-    void NavigateComplete2(IDispatch* pDisp, VARIANT* url, const CDuiString& controlName) override;
+    // A navigation with the game's keyword is stopped and, for an address of the
+    // game, hands the game over to the game window.
+    bool BeforeNavigate2(const UiPageNavigation& navigation) override;
     CMircroClientPlayFrame* GetGameWindow() const { return m_game; }
     // Glued to the login window, the overlay is at its scale, not at its own monitor's.
     int ChooseDpi(int dpi, UiSize room) override;
     void FollowScale(int dpi);
-    const PageFailureCover& GetPageFailureCover() const { return m_cover; }
 
 protected:
     LRESULT OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
@@ -49,5 +43,4 @@ private:
     CMircroClientPlayFrame* m_game = nullptr;
     HWND m_gameWindow = nullptr;
     OverlayPlacement m_placement;
-    PageFailureCover m_cover;
 };

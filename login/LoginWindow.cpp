@@ -1,11 +1,10 @@
 #include "login/LoginWindow.h"
 
-#include <shellapi.h>
-
 #include <cwchar>
 
 #include "client/BossKeyWin.h"
 #include "client/ClientConfig.h"
+#include "client/ClientContext.h"
 #include "game/GameWindow.h"
 #include "login/LoginDecisions.h"
 #include "login/LoginOverlay.h"
@@ -107,7 +106,7 @@ void CMicroClientLogin::OnClick(TNotifyUI& msg) {
         if (::MessageBoxW(m_hWnd, L"此操作将退出游戏，是否继续？", L"提示", MB_YESNO | MB_ICONINFORMATION) == IDYES)
             Close(1);
     } else if (const wchar_t* page = LoginButtonPage(name)) {
-        ::ShellExecuteW(nullptr, L"open", page, nullptr, nullptr, SW_SHOWNORMAL);
+        Client().openUrl(page);
     }
     // Any other name does nothing: the kit's stock window-button handling is not used here.
 }

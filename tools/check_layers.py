@@ -8,7 +8,12 @@ Each folder may include only from its own layer and the layers below it:
 (resources/ holds the resource ids every layer may name). The login overlay makes
 the game window, so login/ sits above game/; start-up makes the login window. A
 second check refuses include cycles between files: a header that includes, however
-indirectly, a file that includes it.
+indirectly, a file that includes it. A third keeps the page boundary: no page
+engine's COM type (VARIANT, BSTR, IDispatch, IWebBrowser2, ...) or header in the
+windows' layers (client/, game/, login/) or in the portable core; the kit's browser
+control hands them plain values. A fourth keeps the navigation policy in client/:
+no function of client/NavigationPolicy.h (nor one of the kit's old names for them)
+is declared or defined in skin/.
 
     tools/check_layers.py [ROOT]     checks the tree (default: the repository)
     tools/check_layers.py --self-test  plants each kind of fault in a scratch tree
@@ -24,6 +29,15 @@ import tempfile
 LAYERS = ["skin/core", "skin/win", "client", "game", "login", "app"]
 SHARED = ["resources"]  # ids and constants that every layer may name
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# The page engine's types and headers, which stay inside the kit's browser control.
+ENGINE_TYPES = re.compile(r"\b(VARIANT|VARIANTARG|VARIANT_BOOL|BSTR|IDispatch|IWebBrowser2|IHTMLDocument2|"
+                          r"DISPPARAMS|DWebBrowserEvents2|ICoreWebView2\w*)\b|"
+                          r"#\s*include\s*<(exdisp|exdispid|mshtml|mshtmhst|mshtmdid|oaidl)\.h>")
+ENGINE_FREE = ["skin/core", "client", "game", "login"]
+POLICY_HEADER = "client/NavigationPolicy.h"
+# Names the kit once used for policy of its own.
+OLD_POLICY_NAMES = ["UiNavigationAllowed", "UiHostListed"]
+DECLARED_FUNCTION = re.compile(r"^[A-Za-z_][\w:<>,\s\*&]*?\b([A-Za-z_]\w*)\s*\(", re.M)
 
 
 def layer_of(path):
@@ -93,12 +107,57 @@ def include_cycles(root, files):
     return faults
 
 
+def text_of(root, path):
+    with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+        # Comments may name what they keep out.
+        return re.sub(r"//[^\n]*|/\*.*?\*/", "", f.read(), flags=re.S)
+
+
+def engine_types(root, files):
+    faults = []
+    for path in files:
+        if not any(path.startswith(folder + "/") for folder in ENGINE_FREE):
+            continue
+        for m in ENGINE_TYPES.finditer(text_of(root, path)):
+            faults.append(f"{path} names the page engine's {m.group(1) or m.group(2) + '.h'}: "
+                          "windows and the core get plain values from the browser control")
+    return faults
+
+
+def policy_names(root):
+    path = os.path.join(root, POLICY_HEADER)
+    names = set(OLD_POLICY_NAMES)
+    if os.path.exists(path):
+        for line in text_of(root, POLICY_HEADER).splitlines():
+            m = DECLARED_FUNCTION.match(line)
+            if m and not line.lstrip().startswith(("return", "#")):
+                names.add(m.group(1))
+    return names
+
+
+def policy_in_kit(root, files):
+    names = policy_names(root)
+    faults = []
+    for path in files:
+        if not path.startswith("skin/"):
+            continue
+        for line in text_of(root, path).splitlines():
+            m = DECLARED_FUNCTION.match(line)
+            if m and m.group(1) in names:
+                faults.append(f"{path} declares {m.group(1)}: where a page may go is decided in {POLICY_HEADER}")
+    return faults
+
+
 def check(root, quiet=False):
     files = product_files(root)
     results = []
-    for name, faults in (("layers", upward_includes(root, files)), ("include cycles", include_cycles(root, files))):
+    for name, faults in (("layers", upward_includes(root, files)), ("include cycles", include_cycles(root, files)),
+                         ("page boundary", engine_types(root, files)),
+                         ("navigation policy", policy_in_kit(root, files))):
         if not quiet:
             print(f"{name}: " + ("none above their layer" if name == "layers" and not faults else
+                                 "no engine type outside the kit" if name == "page boundary" and not faults else
+                                 "only in client/" if name == "navigation policy" and not faults else
                                  "none" if not faults else f"FAILED ({len(faults)})"))
             for fault in faults:
                 print("  " + fault)
@@ -115,6 +174,11 @@ def self_test():
         "game/Game.h": '#include "client/Client.h"\n',
         "login/Login.h": '#include "game/Game.h"\n',
         "app/App.cpp": '#include "login/Login.h"\n',
+        "client/NavigationPolicy.h": "bool PageMayNavigate(const std::wstring& url);\n"
+                                     "const NavigationPolicy& ClientNavigationPolicy();\n",
+        "skin/win/Browser.h": "// IDispatch and VARIANT stay in here.\n"
+                              "void OnBeforeNavigate(IDispatch* page, VARIANT_BOOL* cancel);\n"
+                              "bool PolicyAllows(const UiPageNavigation& navigation) const;\n",
     }
     planted = [
         ("game includes login", "game/Game.h", '#include "login/Login.h"\n', 0),
@@ -123,6 +187,13 @@ def self_test():
         ("kit includes client", "skin/win/Win.h", '#include "client/Client.h"\n', 0),
         ("core includes the Win32 half", "skin/core/Core.h", '#include "skin/win/Win.h"\n', 0),
         ("two files include each other", "client/Client.h", '#include "client/Other.h"\n', 1),
+        ("a COM type in a client header", "client/Client.h", "void Navigated(VARIANT* url);\n", 2),
+        ("a browser in a game header", "game/Game.h", "IWebBrowser2* Browser();\n", 2),
+        ("a BSTR in a login header", "login/Login.h", "void Title(BSTR title);\n", 2),
+        ("an engine header in the core", "skin/core/Core.h", "#include <exdisp.h>\n", 2),
+        ("a policy function in the kit", "skin/core/Core.h", "bool PageMayNavigate(const std::wstring& url);\n", 3),
+        ("the kit's old policy", "skin/win/Win.h", "bool UiHostListed(const std::wstring& h, const std::wstring& l);\n",
+         3),
     ]
     extra = {"client/Other.h": '#include "client/Client.h"\n'}
     ok = True
@@ -133,7 +204,7 @@ def self_test():
                 with open(os.path.join(tmp, path), "w") as f:
                     f.write(text)
         write(clean)
-        if check(tmp, quiet=True) != [True, True]:
+        if check(tmp, quiet=True) != [True, True, True, True]:
             print("self-test: the clean tree was refused")
             ok = False
         for what, path, line, which in planted:

@@ -22,6 +22,7 @@
 
 #include "client/ClientConfig.h"
 #include "client/StageWindows.h"
+#include "login/LoginStage.h"
 #include "login/LoginWindow.h"
 #include "skin/win/Dib.h"
 #include "skin/win/PaintManager.h"

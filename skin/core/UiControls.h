@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UiBitmap.h"
+#include "UiPage.h"
 #include "UiTypes.h"
 
 class CUiWindowCore;
@@ -270,9 +271,9 @@ protected:
     bool m_createTried = false;
 };
 
-class CWebBrowserEventHandler;  // Win32 half: the browser's event receiver
-struct IWebBrowser2;
-
+// The "WebBrowser" element: a page engine's view over the control's rectangle. The
+// portable half keeps the settings and the window's handler and policy (see
+// UiPage.h); the Win32 half hosts the engine and hands its events on as plain values.
 class CWebBrowserUI : public CActiveXUI {
 public:
     CWebBrowserUI();
@@ -286,15 +287,30 @@ public:
     // A null handler or the one already stored is ignored.
     void SetWebBrowserEventHandler(CWebBrowserEventHandler* handler);
     CWebBrowserEventHandler* GetWebBrowserEventHandler() const { return m_handler; }
+    // Where the page may go; not owned, it must outlive the control. Without one no
+    // navigation goes ahead.
+    void SetPagePolicy(const IUiPagePolicy* policy) { m_policy = policy; }
+    const IUiPagePolicy* GetPagePolicy() const { return m_policy; }
+    // Whether the policy lets `navigation` go ahead.
+    bool PolicyAllows(const UiPageNavigation& navigation) const {
+        return m_policy != nullptr && m_policy->MayNavigate(navigation);
+    }
 
+    // What a window asks of its page. Each does nothing while no page is hosted.
     virtual void Navigate2(const wchar_t*) {}
     virtual void Refresh() {}
-    virtual IWebBrowser2* GetWebBrowser2() { return nullptr; }
+    virtual void Stop() {}
+    // The top document's title as the page has it; empty with no document.
+    virtual CDuiString GetDocumentTitle() { return CDuiString(); }
+    // Shows or hides the page's own window without changing the control's
+    // visibility (a window's cover lies over the page meanwhile).
+    virtual void ShowPage(bool) {}
 
 protected:
     CDuiString m_homePage;
     bool m_autoNavigation = false;
     CWebBrowserEventHandler* m_handler = nullptr;
+    const IUiPagePolicy* m_policy = nullptr;
 };
 
 // The class id of the system web browser control, the WebBrowser default.

@@ -31,14 +31,6 @@ bool IsSlash(wchar_t c) {
     return c == L'/' || c == L'\\';
 }
 
-std::wstring Trimmed(const std::wstring& text) {
-    size_t a = 0;
-    size_t b = text.size();
-    while (a < b && UiIsCSpace(text[a])) ++a;
-    while (b > a && UiIsCSpace(text[b - 1])) --b;
-    return text.substr(a, b - a);
-}
-
 }  // namespace
 
 std::wstring UiUrlScheme(const std::wstring& url) {
@@ -73,32 +65,4 @@ std::wstring UiUrlHost(const std::wstring& url) {
     // A trailing dot names the same host.
     while (!authority.empty() && authority.back() == L'.') authority.pop_back();
     return Lowered(authority);
-}
-
-bool UiNavigationAllowed(const std::wstring& url) {
-    if (StartOf(url) == url.size()) return true;
-    const std::wstring scheme = UiUrlScheme(url);
-    return scheme == L"http" || scheme == L"https" || scheme == L"about" || scheme == L"javascript";
-}
-
-bool UiHostListed(const std::wstring& host, const std::wstring& hosts) {
-    const std::wstring name = Lowered(host);
-    if (name.empty()) return false;
-    size_t from = 0;
-    while (from <= hosts.size()) {
-        size_t comma = hosts.find(L',', from);
-        if (comma == std::wstring::npos) comma = hosts.size();
-        const std::wstring entry = Lowered(Trimmed(hosts.substr(from, comma - from)));
-        from = comma + 1;
-        if (entry.empty() || entry == L".") continue;
-        if (entry[0] == L'.') {
-            // ".example.com": example.com itself and every host that ends in ".example.com".
-            if (name == entry.substr(1)) return true;
-            if (name.size() > entry.size() && name.compare(name.size() - entry.size(), entry.size(), entry) == 0)
-                return true;
-        } else if (name == entry) {
-            return true;
-        }
-    }
-    return false;
 }

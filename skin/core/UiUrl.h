@@ -1,7 +1,6 @@
 // What an address is, read the way the browser reads it: its scheme and, for web
-// addresses, its host. The client lets a page go only where a game page may go;
-// these are the rules it decides by, apart from any window so they are tested on
-// their own.
+// addresses, its host. Only reading: where a page may go is the client's decision
+// (client/NavigationPolicy.h), made from these.
 #pragma once
 
 #include <string>
@@ -19,15 +18,3 @@ bool UiIsWebUrl(const std::wstring& url);
 // password or port: "https://good@evil.example:8443/" is "evil.example". Empty
 // for any other address.
 std::wstring UiUrlHost(const std::wstring& url);
-
-// Whether a page may navigate (itself or a frame) to `url`: web addresses, about:
-// pages and javascript: are the page's own business; everything that reaches the
-// local machine or another program (file:, UNC and drive paths, res:, search-ms:,
-// ms-...: and every other registered protocol) is not. An empty address (a frame
-// with no source) stays where it is and is allowed.
-bool UiNavigationAllowed(const std::wstring& url);
-
-// Whether `host` is named by `hosts`, a comma-separated list: an entry "name"
-// matches that host exactly, ".name" the domain and every host below it; letter
-// case and spaces around entries do not count. An empty list names no host.
-bool UiHostListed(const std::wstring& host, const std::wstring& hosts);

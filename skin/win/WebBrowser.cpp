@@ -1,7 +1,8 @@
 // The web browser control itself: creating the browser object and activating it
-// in place in the window, its rectangle and visibility, navigation, the page's
-// keys, and letting go of it all again in an order that survives re-entry. The
-// object's site is in WebBrowserSite.cpp, its event sink in WebBrowserEvents.cpp.
+// in place in the window, its rectangle and visibility, navigation, the page policy
+// and the events as the window hears them, the page's keys, and letting go of it all
+// again in an order that survives re-entry. The object's site is in
+// WebBrowserSite.cpp, its event sink in WebBrowserEvents.cpp.
 #include "skin/win/WebBrowser.h"
 
 #include <windows.h>
@@ -11,7 +12,6 @@
 #include <mshtmhst.h>
 #include <ocidl.h>
 #include <oleidl.h>
-#include <shellapi.h>
 
 #include <utility>
 
@@ -28,11 +28,8 @@ ScopedBstr Bstr(const wchar_t* text) {
     return ScopedBstr(::SysAllocString(text));
 }
 
-void OpenWithShell(const wchar_t* url) {
-    ::ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-CWinWebBrowserUI::ExternalOpener g_externalOpener = &OpenWithShell;
+// NewWindow3's flag for a window the player asked for (a click, not a script).
+constexpr DWORD kNewWindowUserInitiated = 0x2;  // NWMF_USERINITED
 
 // Keys typed in a page with which the browser would open a window or a dialog of
 // its own: a new window (Ctrl+N), open an address (Ctrl+O, Ctrl+L), print
@@ -45,16 +42,6 @@ bool IsBrowserWindowKey(const MSG& msg) {
 }
 
 }  // namespace
-
-void CWinWebBrowserUI::OpenInDefaultBrowser(const wchar_t* url) {
-    if (url && g_externalOpener) g_externalOpener(url);
-}
-
-CWinWebBrowserUI::ExternalOpener CWinWebBrowserUI::SetExternalOpener(ExternalOpener opener) {
-    ExternalOpener old = g_externalOpener;
-    g_externalOpener = opener ? opener : &OpenWithShell;
-    return old;
-}
 
 CWinWebBrowserUI::CWinWebBrowserUI() = default;
 
@@ -218,8 +205,76 @@ void CWinWebBrowserUI::Refresh() {
     if (m_browser) m_browser->Refresh();
 }
 
-IWebBrowser2* CWinWebBrowserUI::GetWebBrowser2() {
-    return m_browser.Get();
+void CWinWebBrowserUI::Stop() {
+    if (m_browser) m_browser->Stop();
+}
+
+void CWinWebBrowserUI::ShowPage(bool show) {
+    if (const HWND hwnd = GetHostWindow()) ::ShowWindow(hwnd, show ? SW_SHOWNA : SW_HIDE);
+}
+
+CDuiString CWinWebBrowserUI::GetDocumentTitle() {
+    if (!m_browser) return CDuiString();
+    ComPtr<IDispatch> document;
+    if (FAILED(m_browser->get_Document(document.Put())) || !document) return CDuiString();
+    ComPtr<IHTMLDocument2> html;
+    if (FAILED(document.As(html)) || !html) return CDuiString();
+    BSTR text = nullptr;
+    if (FAILED(html->get_title(&text))) return CDuiString();
+    CDuiString title = text ? CDuiString(std::wstring(text, ::SysStringLen(text))) : CDuiString();
+    ::SysFreeString(text);
+    return title;
+}
+
+bool CWinWebBrowserUI::IsTopLevel(IDispatch* page) const {
+    if (!page || !m_browser) return false;
+    // COM identity: the same object answers IUnknown with the same pointer.
+    ComPtr<IUnknown> a, b;
+    if (FAILED(page->QueryInterface(IID_IUnknown, a.PutVoid())) || FAILED(m_browser.As(b))) return false;
+    return a.Get() == b.Get();
+}
+
+void CWinWebBrowserUI::OnBeforeNavigate(IDispatch* page, const std::wstring& url, VARIANT_BOOL* cancel) {
+    UiPageNavigation navigation;
+    navigation.url = url;
+    navigation.topLevel = IsTopLevel(page);
+    // The page is the one thing here nobody vouches for: whether it or one of its
+    // frames asks, an address the policy refuses is stopped before any window
+    // hears of it.
+    if (!PolicyAllows(navigation)) {
+        *cancel = VARIANT_TRUE;
+        return;
+    }
+    if (CWebBrowserEventHandler* h = m_handler; h && !h->BeforeNavigate2(navigation)) *cancel = VARIANT_TRUE;
+}
+
+void CWinWebBrowserUI::OnNavigateComplete(IDispatch* page, const std::wstring& url) {
+    InstallUIHandler(page);
+    const bool top = IsTopLevel(page);
+    if (CWebBrowserEventHandler* h = m_handler) h->NavigateComplete2(url, top);
+}
+
+void CWinWebBrowserUI::OnDocumentComplete(IDispatch*) {
+    StyleTopDocumentBody();
+}
+
+void CWinWebBrowserUI::OnNavigateError(IDispatch* page, const std::wstring& url, long status, VARIANT_BOOL* cancel) {
+    UiPageFailure failure;
+    failure.url = url;
+    failure.topLevel = IsTopLevel(page);
+    failure.status = status;
+    if (CWebBrowserEventHandler* h = m_handler; h && h->NavigateError(failure)) *cancel = VARIANT_TRUE;
+}
+
+void CWinWebBrowserUI::OnNewWindow(const std::wstring& url, DWORD flags) {
+    UiNewWindowRequest request;
+    request.url = url;
+    request.byPlayer = (flags & kNewWindowUserInitiated) != 0;
+    if (CWebBrowserEventHandler* h = m_handler) h->NewWindow3(request);
+}
+
+void CWinWebBrowserUI::OnTitleChange(const std::wstring& title) {
+    if (CWebBrowserEventHandler* h = m_handler) h->TitleChange(CDuiString(title));
 }
 
 bool CWinWebBrowserUI::TranslateAccelerator(MSG* msg) {

@@ -1,62 +1,43 @@
-// The Win32 web browser control: hosts the system web browser object in a
-// skinned window, in place over the control's rectangle, and passes the browser's
-// events to the window's handler. The portable CWebBrowserUI keeps the settings
-// and decides when the object is created; this class does the COM work.
+// The Win32 web browser control: hosts the system web browser object in a skinned
+// window, in place over the control's rectangle, enforces the page policy it was
+// given, and hands the browser's events to the window's handler as plain values
+// (skin/core/UiPage.h). The portable CWebBrowserUI keeps the settings and decides
+// when the object is created; this class does the COM work, and no COM type leaves it.
 #pragma once
 
 #include <windows.h>
 #include <ole2.h>
 #include <exdisp.h>
 
+#include <string>
+
 #include "skin/core/UiControls.h"
 #include "skin/core/UiTypes.h"
 #include "skin/win/ComPtr.h"
 #include "skin/win/PaintManager.h"
-
-// What a window implements to hear from its browser. Every operation does
-// nothing by default. Arguments are passed on as the browser gave them; the
-// VARIANTs are the browser's own, valid only during the call.
-class CWebBrowserEventHandler {
-public:
-    CWebBrowserEventHandler() = default;
-    virtual ~CWebBrowserEventHandler() = default;
-
-    // Before a navigation of the page or of one of its frames. `url` holds the
-    // address as a BSTR; setting *cancel to VARIANT_TRUE stops the navigation.
-    // Only addresses UiNavigationAllowed lets through come here: the control has
-    // already stopped every other one.
-    virtual void BeforeNavigate2(IDispatch* /*pDisp*/, VARIANT* /*url*/, VARIANT* /*flags*/,
-                                 VARIANT* /*targetFrameName*/, VARIANT* /*postData*/, VARIANT* /*headers*/,
-                                 VARIANT_BOOL* /*cancel*/) {}
-    // After a navigation completed; `controlName` is the name of the control.
-    virtual void NavigateComplete2(IDispatch* /*pDisp*/, VARIANT* /*url*/, const CDuiString& /*controlName*/) {}
-    virtual void NavigateError(IDispatch* /*pDisp*/, VARIANT* /*url*/, VARIANT* /*frame*/, VARIANT* /*statusCode*/,
-                               VARIANT_BOOL* /*cancel*/) {}
-    // A page asked for a new window. The control has already refused it (and opened
-    // a player's web link in the default browser); *cancel stays VARIANT_TRUE
-    // whatever the handler writes.
-    virtual void NewWindow3(IDispatch** /*ppDisp*/, VARIANT_BOOL* /*cancel*/, DWORD /*flags*/, BSTR /*urlContext*/,
-                            BSTR /*url*/) {}
-    virtual void CommandStateChange(long /*command*/, VARIANT_BOOL /*enable*/) {}
-    virtual void DocumentComplete(IDispatch* /*pDisp*/, VARIANT* /*url*/) {}
-    // The top document's title, whole (NULs inside included) and as the page set
-    // it: clean it before showing it.
-    virtual void TitleChange(const CDuiString& /*title*/) {}
-};
+#include "skin/win/WebBrowserHost.h"
 
 class CWinBrowserSite;
 class CWinBrowserEventSink;
 
-class CWinWebBrowserUI : public CWebBrowserUI, public ITranslateAccelerator {
+class CWinWebBrowserUI : public CWebBrowserUI,
+                         public ITranslateAccelerator,
+                         private IBrowserSiteOwner,
+                         private IBrowserEventTarget {
 public:
     CWinWebBrowserUI();
     ~CWinWebBrowserUI() override;
 
     void Navigate2(const wchar_t* url) override;
     void Refresh() override;
+    void Stop() override;
+    CDuiString GetDocumentTitle() override;
+    void ShowPage(bool show) override;
+
     // The hosted browser, or null while none is hosted. Not AddRef'd: the pointer
-    // stays valid as long as this control; AddRef it to keep it longer.
-    IWebBrowser2* GetWebBrowser2() override;
+    // stays valid as long as this control. For the kit and its tests only: windows
+    // talk to their page through CWebBrowserUI.
+    IWebBrowser2* GetWebBrowser2() const { return m_browser.Get(); }
 
     // Offers a key message aimed at the page (its window or one below it) to the
     // browser; true when the browser used it and it must not be dispatched. The
@@ -68,24 +49,28 @@ public:
     // The browser's in-place window, or null.
     HWND GetHostWindow() const;
 
-    // Opens a web address in the player's default browser, as the toolbar's link
-    // buttons do; a page's new window comes here when the player asked for it.
-    // The opener can be replaced (tests record instead of launching); the call
-    // returns the one it replaced.
-    using ExternalOpener = void (*)(const wchar_t* url);
-    static void OpenInDefaultBrowser(const wchar_t* url);
-    static ExternalOpener SetExternalOpener(ExternalOpener opener);
-
 protected:
     bool DoCreateControl() override;
     void OnPlaced(const UiRect& rc) override;
     void OnVisibilityChanged(bool visible) override;
 
 private:
-    friend class CWinBrowserSite;
-    friend class CWinBrowserEventSink;
+    // IBrowserSiteOwner
+    HWND SiteWindow() const override { return GetOwnerWindow(); }
+    UiRect SiteRect() const override { return GetPos(); }
+    void SiteRectsChanged() override { ApplyObjectRects(); }
+
+    // IBrowserEventTarget: the browser's events, turned into the handler's values.
+    void OnBeforeNavigate(IDispatch* page, const std::wstring& url, VARIANT_BOOL* cancel) override;
+    void OnNavigateComplete(IDispatch* page, const std::wstring& url) override;
+    void OnDocumentComplete(IDispatch* page) override;
+    void OnNavigateError(IDispatch* page, const std::wstring& url, long status, VARIANT_BOOL* cancel) override;
+    void OnNewWindow(const std::wstring& url, DWORD flags) override;
+    void OnTitleChange(const std::wstring& title) override;
 
     HWND GetOwnerWindow() const;
+    // Whether an event's browser is the page itself rather than one of its frames.
+    bool IsTopLevel(IDispatch* page) const;
     // The steps of DoCreateControl.
     bool CreateObject();
     void AttachSite();

@@ -1,6 +1,7 @@
-// The web browser's events as the control's handler gets them: each event's
-// arguments taken out of the browser's DISPPARAMS (last first, mostly by
-// reference), and the sink kept alive while a handler deletes the control.
+// The web browser's events as the control gets them: each event's arguments taken
+// out of the browser's DISPPARAMS (last first, mostly by reference), and the sink
+// kept alive while a handler deletes the control. The one place in the program
+// that reads the browser's VARIANTs.
 #include "skin/win/WebBrowserEvents.h"
 
 #include <exdisp.h>
@@ -8,12 +9,7 @@
 
 #include <string>
 
-#include "skin/core/UiUrl.h"
-
 namespace {
-
-// NewWindow3's flag for a window the player asked for (a click, not a script).
-constexpr DWORD kNewWindowUserInitiated = 0x2;  // NWMF_USERINITED
 
 // Event arguments arrive last-first: rgvarg[0] is the final parameter.
 VARIANT* EventArg(DISPPARAMS* params, UINT index) {
@@ -49,15 +45,6 @@ long LongOf(VARIANT* v) {
     VariantInit(&tmp);
     long value = 0;
     if (v && SUCCEEDED(VariantChangeType(&tmp, v, 0, VT_I4))) value = V_I4(&tmp);
-    VariantClear(&tmp);
-    return value;
-}
-
-VARIANT_BOOL BoolOf(VARIANT* v) {
-    VARIANT tmp;
-    VariantInit(&tmp);
-    VARIANT_BOOL value = VARIANT_FALSE;
-    if (v && SUCCEEDED(VariantChangeType(&tmp, v, 0, VT_BOOL))) value = V_BOOL(&tmp);
     VariantClear(&tmp);
     return value;
 }
@@ -100,10 +87,6 @@ HRESULT STDMETHODCALLTYPE CWinBrowserEventSink::Invoke(DISPID dispIdMember, REFI
     return S_OK;
 }
 
-CWebBrowserEventHandler* CWinBrowserEventSink::Handler() const {
-    return m_owner ? m_owner->GetWebBrowserEventHandler() : nullptr;
-}
-
 void CWinBrowserEventSink::Dispatch(DISPID id, DISPPARAMS* params) {
     static const Route kRoutes[] = {
         {DISPID_BEFORENAVIGATE2, 7, &CWinBrowserEventSink::BeforeNavigate2},
@@ -111,7 +94,6 @@ void CWinBrowserEventSink::Dispatch(DISPID id, DISPPARAMS* params) {
         {DISPID_DOCUMENTCOMPLETE, 2, &CWinBrowserEventSink::DocumentComplete},
         {DISPID_NAVIGATEERROR, 5, &CWinBrowserEventSink::NavigateError},
         {DISPID_NEWWINDOW3, 5, &CWinBrowserEventSink::NewWindow3},
-        {DISPID_COMMANDSTATECHANGE, 2, &CWinBrowserEventSink::CommandStateChange},
         {DISPID_TITLECHANGE, 1, &CWinBrowserEventSink::TitleChange},
     };
     if (!m_owner || !params) return;
@@ -125,66 +107,35 @@ void CWinBrowserEventSink::Dispatch(DISPID id, DISPPARAMS* params) {
 void CWinBrowserEventSink::BeforeNavigate2(DISPPARAMS* params) {
     VARIANT_BOOL spare = VARIANT_FALSE;
     VARIANT_BOOL* cancel = BoolRefOf(EventArg(params, 6), &spare);
-    // The page is the one thing here nobody vouches for: whether it or one of its
-    // frames asks, an address that would reach the local machine or another
-    // program is stopped before any window hears of it.
-    if (!UiNavigationAllowed(TextOf(BstrOf(EventArg(params, 1))))) {
-        *cancel = VARIANT_TRUE;
-        return;
-    }
-    if (CWebBrowserEventHandler* h = Handler())
-        h->BeforeNavigate2(DispatchOf(EventArg(params, 0)), ValueOf(EventArg(params, 1)), ValueOf(EventArg(params, 2)),
-                           ValueOf(EventArg(params, 3)), ValueOf(EventArg(params, 4)), ValueOf(EventArg(params, 5)),
-                           cancel);
+    m_owner->OnBeforeNavigate(DispatchOf(EventArg(params, 0)), TextOf(BstrOf(EventArg(params, 1))), cancel);
 }
 
 void CWinBrowserEventSink::NavigateComplete2(DISPPARAMS* params) {
-    IDispatch* page = DispatchOf(EventArg(params, 0));
-    m_owner->InstallUIHandler(page);
-    if (!m_owner) return;
-    // Copy the name: the handler may delete the control that owns it.
-    CDuiString name = m_owner->GetName();
-    if (CWebBrowserEventHandler* h = Handler()) h->NavigateComplete2(page, ValueOf(EventArg(params, 1)), name);
+    m_owner->OnNavigateComplete(DispatchOf(EventArg(params, 0)), TextOf(BstrOf(EventArg(params, 1))));
 }
 
 void CWinBrowserEventSink::DocumentComplete(DISPPARAMS* params) {
-    m_owner->StyleTopDocumentBody();
-    if (!m_owner) return;
-    if (CWebBrowserEventHandler* h = Handler())
-        h->DocumentComplete(DispatchOf(EventArg(params, 0)), ValueOf(EventArg(params, 1)));
+    m_owner->OnDocumentComplete(DispatchOf(EventArg(params, 0)));
 }
 
 void CWinBrowserEventSink::NavigateError(DISPPARAMS* params) {
     VARIANT_BOOL spare = VARIANT_FALSE;
-    if (CWebBrowserEventHandler* h = Handler())
-        h->NavigateError(DispatchOf(EventArg(params, 0)), ValueOf(EventArg(params, 1)), ValueOf(EventArg(params, 2)),
-                         ValueOf(EventArg(params, 3)), BoolRefOf(EventArg(params, 4), &spare));
+    m_owner->OnNavigateError(DispatchOf(EventArg(params, 0)), TextOf(BstrOf(EventArg(params, 1))),
+                             LongOf(ValueOf(EventArg(params, 3))), BoolRefOf(EventArg(params, 4), &spare));
 }
 
 void CWinBrowserEventSink::NewWindow3(DISPPARAMS* params) {
-    VARIANT* first = EventArg(params, 0);
-    IDispatch** ppDisp = (first && V_VT(first) == (VT_BYREF | VT_DISPATCH)) ? V_DISPATCHREF(first) : nullptr;
     VARIANT_BOOL spare = VARIANT_FALSE;
     VARIANT_BOOL* cancel = BoolRefOf(EventArg(params, 1), &spare);
-    const DWORD flags = static_cast<DWORD>(LongOf(EventArg(params, 2)));
-    BSTR url = BstrOf(EventArg(params, 4));
     // A page never opens a browser window of its own: it would have none of our
-    // filters and could be made to look like anything. A link the player clicked
-    // opens in the default browser instead; a window a script asks for is dropped.
+    // filters and could be made to look like anything. Refused before anyone hears
+    // of it, and whatever the control does with the request.
     *cancel = VARIANT_TRUE;
-    const std::wstring target = TextOf(url);
-    if ((flags & kNewWindowUserInitiated) && UiIsWebUrl(target) && UiNavigationAllowed(target))
-        CWinWebBrowserUI::OpenInDefaultBrowser(target.c_str());
-    if (CWebBrowserEventHandler* h = Handler()) h->NewWindow3(ppDisp, cancel, flags, BstrOf(EventArg(params, 3)), url);
-    // Whatever the handler said.
+    const DWORD flags = static_cast<DWORD>(LongOf(EventArg(params, 2)));
+    m_owner->OnNewWindow(TextOf(BstrOf(EventArg(params, 4))), flags);
     *cancel = VARIANT_TRUE;
-}
-
-void CWinBrowserEventSink::CommandStateChange(DISPPARAMS* params) {
-    if (CWebBrowserEventHandler* h = Handler())
-        h->CommandStateChange(LongOf(EventArg(params, 0)), BoolOf(EventArg(params, 1)));
 }
 
 void CWinBrowserEventSink::TitleChange(DISPPARAMS* params) {
-    if (CWebBrowserEventHandler* h = Handler()) h->TitleChange(CDuiString(TextOf(BstrOf(EventArg(params, 0)))));
+    m_owner->OnTitleChange(TextOf(BstrOf(EventArg(params, 0))));
 }

@@ -1,19 +1,20 @@
 // The web browser control's event sink, private to the control (WebBrowser.cpp)
-// and defined in WebBrowserEvents.cpp.
+// and defined in WebBrowserEvents.cpp. It knows the control only as an
+// IBrowserEventTarget.
 #pragma once
 
 #include <windows.h>
 #include <ole2.h>
 
 #include "skin/win/ComObject.h"
-#include "skin/win/WebBrowser.h"
+#include "skin/win/WebBrowserHost.h"
 
-// Receives DWebBrowserEvents2 and passes them to the control and its handler.
-// Reference counted by COM; the control holds one reference and detaches it
-// before it goes away, after which events go nowhere.
+// Receives DWebBrowserEvents2 and hands each event on with its arguments taken out.
+// Reference counted by COM; the control holds one reference and detaches it before
+// it goes away, after which events go nowhere.
 class CWinBrowserEventSink final : public ComDispatchObject<IDispatch> {
 public:
-    explicit CWinBrowserEventSink(CWinWebBrowserUI* owner) : m_owner(owner) {}
+    explicit CWinBrowserEventSink(IBrowserEventTarget* owner) : m_owner(owner) {}
     void Detach() { m_owner = nullptr; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
@@ -24,10 +25,8 @@ public:
 private:
     ~CWinBrowserEventSink() override = default;  // only Release deletes
 
-    CWebBrowserEventHandler* Handler() const;
-
-    // Each event the control passes on: its id, the arguments it must carry, and
-    // what passes it on (the handler gets the values, the out-flags always writable).
+    // Each event the sink passes on: its id, the arguments it must carry, and what
+    // passes it on.
     struct Route {
         DISPID id;
         UINT arguments;
@@ -41,8 +40,7 @@ private:
     void DocumentComplete(DISPPARAMS* params);
     void NavigateError(DISPPARAMS* params);
     void NewWindow3(DISPPARAMS* params);
-    void CommandStateChange(DISPPARAMS* params);
     void TitleChange(DISPPARAMS* params);
 
-    CWinWebBrowserUI* m_owner;
+    IBrowserEventTarget* m_owner;
 };

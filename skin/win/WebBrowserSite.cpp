@@ -88,7 +88,7 @@ HRESULT STDMETHODCALLTYPE CWinBrowserSite::GetContainer(IOleContainer** ppContai
 
 HRESULT STDMETHODCALLTYPE CWinBrowserSite::GetWindow(HWND* phwnd) {
     if (!phwnd) return E_POINTER;
-    *phwnd = m_owner ? m_owner->GetOwnerWindow() : nullptr;
+    *phwnd = m_owner ? m_owner->SiteWindow() : nullptr;
     return *phwnd ? S_OK : E_FAIL;
 }
 
@@ -105,13 +105,13 @@ HRESULT STDMETHODCALLTYPE CWinBrowserSite::GetWindowContext(IOleInPlaceFrame** p
     }
     // No separate document window: the frame window is the document window.
     if (ppDoc) *ppDoc = nullptr;
-    RECT rc = m_owner ? ToRect(m_owner->GetPos()) : RECT{0, 0, 0, 0};
+    RECT rc = m_owner ? ToRect(m_owner->SiteRect()) : RECT{0, 0, 0, 0};
     if (lprcPosRect) *lprcPosRect = rc;
     if (lprcClipRect) *lprcClipRect = rc;
     if (lpFrameInfo) {
         lpFrameInfo->cb = sizeof(OLEINPLACEFRAMEINFO);
         lpFrameInfo->fMDIApp = FALSE;
-        lpFrameInfo->hwndFrame = m_owner ? m_owner->GetOwnerWindow() : nullptr;
+        lpFrameInfo->hwndFrame = m_owner ? m_owner->SiteWindow() : nullptr;
         lpFrameInfo->haccel = nullptr;
         lpFrameInfo->cAccelEntries = 0;
     }
@@ -119,7 +119,7 @@ HRESULT STDMETHODCALLTYPE CWinBrowserSite::GetWindowContext(IOleInPlaceFrame** p
 }
 
 HRESULT STDMETHODCALLTYPE CWinBrowserSite::OnPosRectChange(LPCRECT) {
-    if (m_owner) m_owner->ApplyObjectRects();
+    if (m_owner) m_owner->SiteRectsChanged();
     return S_OK;
 }
 

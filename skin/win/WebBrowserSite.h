@@ -1,7 +1,7 @@
 // The container side of a hosted web browser object, private to the control
 // (WebBrowser.cpp) and defined in WebBrowserSite.cpp: client site, in-place site
 // and frame, the document's UI handler, and the ambient properties (the site's
-// IDispatch).
+// IDispatch). It knows the control only as an IBrowserSiteOwner.
 #pragma once
 
 #include <windows.h>
@@ -10,21 +10,15 @@
 #include <mshtmhst.h>
 #include <oleidl.h>
 
-#include "skin/core/UiTypes.h"
 #include "skin/win/ComObject.h"
-#include "skin/win/WebBrowser.h"
-
-// A control's rectangle as the object's calls take it.
-inline RECT ToRect(const UiRect& rc) {
-    return RECT{rc.left, rc.top, rc.right, rc.bottom};
-}
+#include "skin/win/WebBrowserHost.h"
 
 // Reference counted by COM; the control holds one reference and clears the back
 // pointer before it goes away, after which every call answers as a bare host.
 class CWinBrowserSite final : public ComDispatchObject<IOleClientSite, IOleInPlaceSite, IOleInPlaceFrame,
                                                        IDocHostUIHandler, IOleCommandTarget, IDispatch> {
 public:
-    explicit CWinBrowserSite(CWinWebBrowserUI* owner) : m_owner(owner) {}
+    explicit CWinBrowserSite(IBrowserSiteOwner* owner) : m_owner(owner) {}
     void Detach() { m_owner = nullptr; }
 
     // IUnknown
@@ -108,5 +102,5 @@ public:
 private:
     ~CWinBrowserSite() override = default;  // only Release deletes
 
-    CWinWebBrowserUI* m_owner;
+    IBrowserSiteOwner* m_owner;
 };

@@ -8,6 +8,7 @@
 #include "client/BossKey.h"
 #include "client/BrowserEmulation.h"
 #include "client/ClientConfig.h"
+#include "client/NavigationPolicy.h"
 #include "skin/core/UiUrl.h"
 
 namespace {
@@ -174,8 +175,8 @@ TEST(ClientConfig, ShippedDocumentGivesTheShippedSettings) {
     EXPECT_EQ(cfg.loginURL.substr(0, 8), L"https://");
     EXPECT_EQ(cfg.loginURL.substr(cfg.loginURL.size() - 7), L"/client");
     // Hand-offs go only to the game's own host, the one the login page is on.
-    EXPECT_TRUE(UiHostListed(UiUrlHost(cfg.loginURL), cfg.gameHosts)) << "gameHosts names the login page's host";
-    EXPECT_FALSE(UiHostListed(L"evil.example", cfg.gameHosts));
+    EXPECT_TRUE(HostListed(UiUrlHost(cfg.loginURL), cfg.gameHosts)) << "gameHosts names the login page's host";
+    EXPECT_FALSE(HostListed(L"evil.example", cfg.gameHosts));
     // Nothing is ever offered for sending unless the build names a collector.
     EXPECT_TRUE(cfg.crashReportURL.empty());
     // A boss key the player can use out of the box.

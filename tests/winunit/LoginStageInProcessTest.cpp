@@ -194,8 +194,8 @@ TEST(CreateSelfDeleting, NoWindowMeansNoObjectWhicheverWayItFailed) {
         FailWindowsTitled fail(c.hookFails ? L"self-deleting" : L"-");
         ASSERT_TRUE(fail.Ready());
         const long left = AllocationsLeftBy([&] {
-            hwnd = CreateSelfDeleting(new CountedWindow(c.failCreate), nullptr, L"self-deleting", WS_POPUP, 0, 0, 0,
-                                      10, 10);
+            hwnd = CreateSelfDeleting(new CountedWindow(c.failCreate), nullptr, L"self-deleting", WS_POPUP, 0, 0, 0, 10,
+                                      10);
             if (hwnd) DestroyWindow(hwnd);  // the final message deletes it
         });
         EXPECT_EQ(hwnd != nullptr, c.created);
@@ -298,7 +298,8 @@ LRESULT CALLBACK RecordOverlayShows(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION) {
         const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
         wchar_t title[32] = {};
-        if (m->message == WM_WINDOWPOSCHANGED && GetWindowTextW(m->hwnd, title, 32) && wcscmp(title, L"VexaWindow") == 0) {
+        if (m->message == WM_WINDOWPOSCHANGED && GetWindowTextW(m->hwnd, title, 32) &&
+            wcscmp(title, L"VexaWindow") == 0) {
             const auto* pos = reinterpret_cast<const WINDOWPOS*>(m->lParam);
             if (pos->flags & SWP_SHOWWINDOW) {
                 RECT rc = {};
@@ -363,16 +364,12 @@ protected:
         return child;
     }
 
-    // The overlay's hand-off for a navigation to `url`; returns the cancel flag.
-    VARIANT_BOOL Navigate(const wchar_t* url) {
-        VARIANT v;
-        VariantInit(&v);
-        V_VT(&v) = VT_BSTR;
-        V_BSTR(&v) = SysAllocString(url);
-        VARIANT_BOOL cancel = VARIANT_FALSE;
-        overlay_->BeforeNavigate2(nullptr, &v, nullptr, nullptr, nullptr, nullptr, &cancel);
-        VariantClear(&v);
-        return cancel;
+    // The overlay's hand-off for a navigation of the page to `url`; true when the
+    // overlay refused it (the page stays where it is).
+    bool Navigate(const wchar_t* url) {
+        UiPageNavigation navigation;
+        navigation.url = url;
+        return !overlay_->BeforeNavigate2(navigation);
     }
 
     CMicroClientLogin* login_ = nullptr;
@@ -384,20 +381,20 @@ protected:
 
 TEST_F(LoginStageInProcess, AGameWindowThatCannotBeMadeLeavesTheLoginStageAndTriesAgain) {
     ASSERT_TRUE(IsWindowVisible(overlayWindow_));
-    VARIANT_BOOL cancel = VARIANT_FALSE;
+    bool cancel = false;
     const long left = AllocationsLeftBy([&] {
         FailWindowsTitled fail(L"VexaClientFrame");  // the game window's creation title
         ASSERT_TRUE(fail.Ready());
         cancel = Navigate(kGameURL);
     });
-    EXPECT_EQ(cancel, VARIANT_TRUE) << "the navigation must not happen in the overlay";
+    EXPECT_TRUE(cancel) << "the navigation must not happen in the overlay";
     EXPECT_EQ(overlay_->GetGameWindow(), nullptr);
     EXPECT_EQ(left, 0) << "the game window object that never had a window was not freed";
     EXPECT_TRUE(IsWindowVisible(overlayWindow_)) << "the login page went away with no game window to show";
     EXPECT_TRUE(IsWindowVisible(loginWindow_));
 
     // The next keyword navigation makes the game window after all.
-    EXPECT_EQ(Navigate(kGameURL), VARIANT_TRUE);
+    EXPECT_EQ(Navigate(kGameURL), true);
     CMircroClientPlayFrame* game = overlay_->GetGameWindow();
     ASSERT_NE(game, nullptr);
     EXPECT_TRUE(IsWindow(game->GetHWND()));
@@ -406,7 +403,7 @@ TEST_F(LoginStageInProcess, AGameWindowThatCannotBeMadeLeavesTheLoginStageAndTri
 }
 
 TEST_F(LoginStageInProcess, ASettingsPopupThatCannotBeMadeLeavesNothingBehind) {
-    ASSERT_EQ(Navigate(kGameURL), VARIANT_TRUE);
+    ASSERT_EQ(Navigate(kGameURL), true);
     CMircroClientPlayFrame* game = overlay_->GetGameWindow();
     ASSERT_NE(game, nullptr);
     ColorSkinWindow* popup = nullptr;
@@ -428,7 +425,7 @@ TEST_F(LoginStageInProcess, ASettingsPopupThatCannotBeMadeLeavesNothingBehind) {
 // After the hand-off the login window is hidden; moving or sizing it (a monitor
 // gone, a new resolution) must not bring the login page back over the game.
 TEST_F(LoginStageInProcess, AfterTheHandOffTheHiddenLoginWindowMovesWithoutItsOverlay) {
-    ASSERT_EQ(Navigate(kGameURL), VARIANT_TRUE);
+    ASSERT_EQ(Navigate(kGameURL), true);
     ASSERT_NE(overlay_->GetGameWindow(), nullptr);
     ASSERT_FALSE(IsWindowVisible(loginWindow_));
     ASSERT_FALSE(IsWindowVisible(overlayWindow_));

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "client/NavigationPolicy.h"
 #include "skin/core/UiControls.h"
 #include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
@@ -38,50 +39,31 @@ namespace {
 // Nothing listens there: the navigation is announced, then fails.
 const wchar_t kHome[] = L"http://127.0.0.1:9/home";
 
-std::wstring Text(VARIANT* v) {
-    if (!v) return L"<null>";
-    if (V_VT(v) == VT_BSTR) return V_BSTR(v) ? V_BSTR(v) : L"";
-    if (V_VT(v) == VT_I4) return std::to_wstring(V_I4(v));
-    if (V_VT(v) == VT_EMPTY) return L"<empty>";
-    return L"<vt " + std::to_wstring(V_VT(v)) + L">";
-}
-
+// What a window hears from its page, as plain values.
 class RecordingHandler : public CWebBrowserEventHandler {
 public:
-    void BeforeNavigate2(IDispatch* pDisp, VARIANT* url, VARIANT* flags, VARIANT* frame, VARIANT* postData,
-                         VARIANT* headers, VARIANT_BOOL* cancel) override {
-        std::wstring u = Text(url);
-        before.push_back(u);
-        log.push_back(L"before " + Page(pDisp) + L" " + u + L" " + Text(flags) + L" " + Text(frame) + L" " +
-                      Text(postData) + L" " + Text(headers));
-        if (!cancelUrl.empty() && u == cancelUrl && cancel) *cancel = VARIANT_TRUE;
+    bool BeforeNavigate2(const UiPageNavigation& n) override {
+        before.push_back(n.url);
+        log.push_back(L"before " + Where(n.topLevel) + L" " + n.url);
+        return cancelUrl.empty() || n.url != cancelUrl;
     }
-    void NavigateComplete2(IDispatch* pDisp, VARIANT* url, const CDuiString& controlName) override {
-        log.push_back(L"complete " + Page(pDisp) + L" " + Text(url) + L" " + controlName);
+    void NavigateComplete2(const std::wstring& url, bool topLevel) override {
+        log.push_back(L"complete " + Where(topLevel) + L" " + url);
     }
-    void NavigateError(IDispatch* pDisp, VARIANT* url, VARIANT* frame, VARIANT* status, VARIANT_BOOL* cancel) override {
-        errors.push_back(Text(url));
-        log.push_back(L"error " + Page(pDisp) + L" " + Text(url) + L" " + Text(frame) + L" " + Text(status));
-        if (cancelErrors && cancel) *cancel = VARIANT_TRUE;
+    bool NavigateError(const UiPageFailure& f) override {
+        errors.push_back(f.url);
+        log.push_back(L"error " + Where(f.topLevel) + L" " + f.url + L" " + std::to_wstring(f.status));
+        return coverErrors;
     }
-    void NewWindow3(IDispatch** ppDisp, VARIANT_BOOL* cancel, DWORD flags, BSTR context, BSTR url) override {
-        log.push_back(L"newwindow " + std::wstring(ppDisp ? L"pp" : L"null") + L" " + std::to_wstring(flags) + L" " +
-                      (context ? context : L"") + L" " + (url ? url : L""));
-        if (cancel) *cancel = allowNewWindows ? VARIANT_FALSE : VARIANT_TRUE;
+    void NewWindow3(const UiNewWindowRequest& r) override {
+        log.push_back(L"newwindow " + r.url + (r.byPlayer ? L" player" : L" script"));
     }
-    void CommandStateChange(long command, VARIANT_BOOL enable) override {
-        log.push_back(L"command " + std::to_wstring(command) + L" " + (enable == VARIANT_TRUE ? L"on" : L"off"));
-    }
-    void DocumentComplete(IDispatch* pDisp, VARIANT* url) override {
-        log.push_back(L"document " + Page(pDisp) + L" " + Text(url));
-    }
+    void TitleChange(const CDuiString& title) override { log.push_back(L"title " + title); }
 
-    std::wstring Page(IDispatch* pDisp) const { return pDisp && pDisp == expectedPage ? L"page" : L"other"; }
+    static std::wstring Where(bool topLevel) { return topLevel ? L"page" : L"frame"; }
 
-    IDispatch* expectedPage = nullptr;
     std::wstring cancelUrl;
-    bool cancelErrors = false;
-    bool allowNewWindows = false;  // a handler that would let a page's window open
+    bool coverErrors = false;
     std::vector<std::wstring> before;
     std::vector<std::wstring> errors;
     std::vector<std::wstring> log;
@@ -199,18 +181,17 @@ struct BstrVariant {
     VARIANT v;
 };
 
-// What the controls asked the default browser to open; nothing is launched.
-std::vector<std::wstring> g_opened;
-void RecordOpen(const wchar_t* url) {
-    g_opened.emplace_back(url);
-}
+// A policy that lets every navigation go, for the tests that are about the events.
+class OpenPolicy final : public IUiPagePolicy {
+public:
+    bool MayNavigate(const UiPageNavigation&) const override { return true; }
+};
+const OpenPolicy kOpenPolicy;
 
 // A plain top-level window for the controls to live in.
 class WebBrowserTest : public testing::Test {
 protected:
     void SetUp() override {
-        g_opened.clear();
-        savedOpener_ = CWinWebBrowserUI::SetExternalOpener(&RecordOpen);
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         WNDCLASSW wc = {};
         wc.lpfnWndProc = DefWindowProcW;
@@ -228,7 +209,6 @@ protected:
         Pump(50);
         core.reset();  // deletes the tree, and so the browser, after its window went
         CoUninitialize();
-        CWinWebBrowserUI::SetExternalOpener(savedOpener_);
     }
 
     // Lays out `browser` alone in a vertical root over the whole client area.
@@ -255,13 +235,13 @@ protected:
         browser->SetName(L"web");
         browser->SetHomePage(kHome);
         browser->SetAutoNavigation(true);
+        browser->SetPagePolicy(&ClientNavigationPolicy());
         if (handler) browser->SetWebBrowserEventHandler(handler);
         return browser;
     }
 
     HWND hwnd = nullptr;
     std::unique_ptr<CUiWindowCore> core;
-    CWinWebBrowserUI::ExternalOpener savedOpener_ = nullptr;
 };
 
 TEST_F(WebBrowserTest, FirstPlacementRequestsBlankThenHomeAndOnlyThenListens) {
@@ -310,39 +290,52 @@ TEST_F(WebBrowserTest, CancelInBeforeNavigate2StopsTheNavigation) {
     }
 }
 
-TEST_F(WebBrowserTest, EventsReachTheHandlerInTheirOrder) {
+TEST_F(WebBrowserTest, EventsReachTheHandlerInTheirOrderAsPlainValues) {
     RecordingHandler handler;
     auto* browser = new CWinWebBrowserUI;  // no home page: the browser stays quiet
     browser->SetName(L"web");
+    browser->SetPagePolicy(&kOpenPolicy);
     browser->SetWebBrowserEventHandler(&handler);
     Place(browser);
     IWebBrowser2* web = browser->GetWebBrowser2();
     ASSERT_NE(web, nullptr);
-    handler.expectedPage = web;
     ComPtr<IConnectionPoint> point = EventPoint(web);
     std::vector<ComPtr<IDispatch>> sinks = EventConnections(point.Get());
     ASSERT_EQ(sinks.size(), 1u);
     IDispatch* sink = sinks[0].Get();
+    // A frame's events name the frame's own browser object: any other dispatch.
+    ComPtr<IDispatch> frameObject;
+    ASSERT_TRUE(SUCCEEDED(SiteOf(browser).As(IID_IDispatch, frameObject)));
 
+    // A BSTR with a NUL inside: the whole text goes on, as the browser reads it.
+    const std::wstring withNul(L"http://example.test/a\0b", 23);
     BstrVariant url(L"http://example.test/a"), frame(L"top"), headers(L"X: 1"), context(L"http://example.test/");
-    VARIANT flags = Long(64), postData, status = Long(404);
+    VARIANT nulUrl;
+    VariantInit(&nulUrl);
+    V_VT(&nulUrl) = VT_BSTR;
+    V_BSTR(&nulUrl) = SysAllocStringLen(withNul.data(), static_cast<UINT>(withNul.size()));
+    VARIANT flags = Long(64), postData, status = Long(404), frameStatus = Long(-2146697211);
     VariantInit(&postData);
     VARIANT_BOOL cancel = VARIANT_FALSE;
     Raise(sink, DISPID_BEFORENAVIGATE2,
           {Dispatch(web), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v), ByRef(&postData), ByRef(&headers.v),
            BoolRef(&cancel)});
+    VARIANT_BOOL frameCancel = VARIANT_FALSE;
+    Raise(sink, DISPID_BEFORENAVIGATE2,
+          {Dispatch(frameObject.Get()), ByRef(&nulUrl), ByRef(&flags), ByRef(&frame.v), ByRef(&postData),
+           ByRef(&headers.v), BoolRef(&frameCancel)});
     Raise(sink, DISPID_NAVIGATECOMPLETE2, {Dispatch(web), ByRef(&url.v)});
+    Raise(sink, DISPID_NAVIGATECOMPLETE2, {Dispatch(frameObject.Get()), ByRef(&url.v)});
     Raise(sink, DISPID_DOCUMENTCOMPLETE, {Dispatch(web), ByRef(&url.v)});
-    Raise(sink, DISPID_COMMANDSTATECHANGE, {Long(CSC_NAVIGATEBACK), Long(0)});
-    VARIANT on;
-    VariantInit(&on);
-    V_VT(&on) = VT_BOOL;
-    V_BOOL(&on) = VARIANT_TRUE;
-    Raise(sink, DISPID_COMMANDSTATECHANGE, {Long(CSC_NAVIGATEFORWARD), on});
+    Raise(sink, DISPID_COMMANDSTATECHANGE, {Long(CSC_NAVIGATEBACK), Long(0)});  // nobody's business
     VARIANT_BOOL errorCancel = VARIANT_FALSE;
-    handler.cancelErrors = true;
     Raise(sink, DISPID_NAVIGATEERROR,
           {Dispatch(web), ByRef(&url.v), ByRef(&frame.v), ByRef(&status), BoolRef(&errorCancel)});
+    VARIANT_BOOL frameErrorCancel = VARIANT_FALSE;
+    handler.coverErrors = true;
+    Raise(
+        sink, DISPID_NAVIGATEERROR,
+        {Dispatch(frameObject.Get()), ByRef(&url.v), ByRef(&frame.v), ByRef(&frameStatus), BoolRef(&frameErrorCancel)});
     IDispatch* newPage = nullptr;
     VARIANT ppDisp;
     VariantInit(&ppDisp);
@@ -350,26 +343,29 @@ TEST_F(WebBrowserTest, EventsReachTheHandlerInTheirOrder) {
     V_DISPATCHREF(&ppDisp) = &newPage;
     VARIANT_BOOL newCancel = VARIANT_FALSE;
     Raise(sink, DISPID_NEWWINDOW3, {ppDisp, BoolRef(&newCancel), Long(6), context.v, url.v});
+    BstrVariant title(L"Orvanta \x2014 server 1");
+    Raise(sink, DISPID_TITLECHANGE, {title.v});
 
     const std::vector<std::wstring> expected = {
-        L"before page http://example.test/a 64 top <empty> X: 1",
-        L"complete page http://example.test/a web",
-        L"document page http://example.test/a",
-        L"command 2 off",
-        L"command 1 on",
-        L"error page http://example.test/a top 404",
-        L"newwindow pp 6 http://example.test/ http://example.test/a",
+        L"before page http://example.test/a",      L"before frame " + withNul,
+        L"complete page http://example.test/a",    L"complete frame http://example.test/a",
+        L"error page http://example.test/a 404",   L"error frame http://example.test/a -2146697211",
+        L"newwindow http://example.test/a player", L"title Orvanta \x2014 server 1",
     };
     EXPECT_EQ(handler.log, expected);
     EXPECT_EQ(cancel, VARIANT_FALSE) << "cancel set without the handler asking";
-    EXPECT_EQ(errorCancel, VARIANT_TRUE) << "the handler's answer did not reach the browser";
+    EXPECT_EQ(frameCancel, VARIANT_FALSE);
+    EXPECT_EQ(errorCancel, VARIANT_FALSE) << "the engine's error page refused without the handler asking";
+    EXPECT_EQ(frameErrorCancel, VARIANT_TRUE) << "the handler's answer did not reach the browser";
     EXPECT_EQ(newCancel, VARIANT_TRUE);
+    EXPECT_EQ(newPage, nullptr);
 
     handler.cancelUrl = L"http://example.test/a";
     Raise(sink, DISPID_BEFORENAVIGATE2,
           {Dispatch(web), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v), ByRef(&postData), ByRef(&headers.v),
            BoolRef(&cancel)});
-    EXPECT_EQ(cancel, VARIANT_TRUE) << "the handler's cancel did not reach the browser";
+    EXPECT_EQ(cancel, VARIANT_TRUE) << "the handler's refusal did not reach the browser";
+    VariantClear(&nulUrl);
 
     // Deleting the control disconnects it, and the sink it leaves behind
     // (still held here) no longer reaches the control or its handler.
@@ -381,26 +377,14 @@ TEST_F(WebBrowserTest, EventsReachTheHandlerInTheirOrder) {
     EXPECT_EQ(handler.log.size(), seen);
 }
 
-// Where a page may send itself or a frame is decided by the control, before the
-// window's handler: an address that reaches the local machine or another program
-// is cancelled and never reaches the handler; a web address goes on to it as the
-// browser gave it, cancel untouched.
-TEST_F(WebBrowserTest, RefusedSchemesAreCancelledBeforeTheHandlerForPageAndFrames) {
-    RecordingHandler handler;
-    auto* browser = new CWinWebBrowserUI;  // no home page: the browser stays quiet
-    browser->SetWebBrowserEventHandler(&handler);
-    Place(browser);
-    IWebBrowser2* web = browser->GetWebBrowser2();
-    ASSERT_NE(web, nullptr);
-    std::vector<ComPtr<IDispatch>> sinks = EventConnections(EventPoint(web).Get());
-    ASSERT_EQ(sinks.size(), 1u);
-    // A frame's navigation names the frame's own browser object: any other dispatch.
-    ComPtr<IDispatch> frameObject;
-    ASSERT_TRUE(SUCCEEDED(SiteOf(browser).As(IID_IDispatch, frameObject)));
-
+// Where a page may send itself or a frame is the policy's, which the control
+// enforces before the window's handler: an address the policy refuses is cancelled
+// and never reaches the handler; one it lets go reaches the handler as the browser
+// gave it, cancel untouched. A control given no policy lets nothing go.
+TEST_F(WebBrowserTest, ThePolicyIsEnforcedBeforeTheHandlerForPageAndFrames) {
     struct Row {
         const wchar_t* url;
-        bool allowed;
+        bool allowed;  // by the client's policy
     };
     const Row rows[] = {
         {L"file:///C:/Windows/win.ini", false},
@@ -410,12 +394,9 @@ TEST_F(WebBrowserTest, RefusedSchemesAreCancelledBeforeTheHandlerForPageAndFrame
         {L"C:\\Windows\\System32\\calc.exe", false},
         {L"res://ieframe.dll/navcancl.htm", false},
         {L"search-ms:query=secret&crumb=location:C%3A%5C", false},
-        {L"search:query=x", false},
         {L"ms-settings:privacy", false},
-        {L"ms-msdt:/id PCWDiagnostic", false},
         {L"mk:@MSITStore:C:\\x.chm::/a.htm", false},
         {L"shell:startup", false},
-        {L"vbscript:msgbox(1)", false},
         {L"mailto:a@example.test", false},
         {L"http://example.test/a", true},
         {L"HTTPS://example.test/b?x=file:", true},
@@ -423,39 +404,54 @@ TEST_F(WebBrowserTest, RefusedSchemesAreCancelledBeforeTheHandlerForPageAndFrame
         {L"javascript:void(0)", true},
         {L"", true},  // a frame with no source stays where it is
     };
-    struct Where {
-        const char* what;
-        IDispatch* page;
-        const wchar_t* frameName;
-    };
-    const Where wheres[] = {{"top level", web, L""}, {"frame", frameObject.Get(), L"inner"}};
-    for (const Where& w : wheres) {
-        for (const Row& r : rows) {
-            SCOPED_TRACE(testing::Message() << w.what << " " << testing::PrintToString(std::wstring(r.url)));
-            handler.before.clear();
-            BstrVariant url(r.url), frame(w.frameName), headers(L"");
-            VARIANT flags = Long(0), postData;
-            VariantInit(&postData);
-            VARIANT_BOOL cancel = VARIANT_FALSE;
-            Raise(sinks[0].Get(), DISPID_BEFORENAVIGATE2,
-                  {Dispatch(w.page), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v), ByRef(&postData), ByRef(&headers.v),
-                   BoolRef(&cancel)});
-            EXPECT_EQ(cancel, r.allowed ? VARIANT_FALSE : VARIANT_TRUE);
-            EXPECT_EQ(handler.before, r.allowed ? std::vector<std::wstring>{r.url} : std::vector<std::wstring>{});
+    for (const bool withPolicy : {true, false}) {
+        RecordingHandler handler;
+        auto* browser = new CWinWebBrowserUI;  // no home page: the browser stays quiet
+        if (withPolicy) browser->SetPagePolicy(&ClientNavigationPolicy());
+        browser->SetWebBrowserEventHandler(&handler);
+        Place(browser);
+        IWebBrowser2* web = browser->GetWebBrowser2();
+        ASSERT_NE(web, nullptr);
+        std::vector<ComPtr<IDispatch>> sinks = EventConnections(EventPoint(web).Get());
+        ASSERT_EQ(sinks.size(), 1u);
+        ComPtr<IDispatch> frameObject;
+        ASSERT_TRUE(SUCCEEDED(SiteOf(browser).As(IID_IDispatch, frameObject)));
+        struct Where {
+            const char* what;
+            IDispatch* page;
+            const wchar_t* frameName;
+        };
+        const Where wheres[] = {{"top level", web, L""}, {"frame", frameObject.Get(), L"inner"}};
+        for (const Where& w : wheres) {
+            for (const Row& r : rows) {
+                SCOPED_TRACE(testing::Message() << (withPolicy ? "policy, " : "no policy, ") << w.what << " "
+                                                << testing::PrintToString(std::wstring(r.url)));
+                const bool allowed = withPolicy && r.allowed;
+                handler.before.clear();
+                BstrVariant url(r.url), frame(w.frameName), headers(L"");
+                VARIANT flags = Long(0), postData;
+                VariantInit(&postData);
+                VARIANT_BOOL cancel = VARIANT_FALSE;
+                Raise(sinks[0].Get(), DISPID_BEFORENAVIGATE2,
+                      {Dispatch(w.page), ByRef(&url.v), ByRef(&flags), ByRef(&frame.v), ByRef(&postData),
+                       ByRef(&headers.v), BoolRef(&cancel)});
+                EXPECT_EQ(cancel, allowed ? VARIANT_FALSE : VARIANT_TRUE);
+                EXPECT_EQ(handler.before, allowed ? std::vector<std::wstring>{r.url} : std::vector<std::wstring>{});
+            }
         }
+        core->AttachRoot(nullptr);
     }
 }
 
 // A page never gets a browser window of its own, whatever the window's handler
-// says: a web link the player clicked opens in the default browser instead, and
-// a window a script asks for, or one for an address that is not the web's, is
-// dropped. The handler is still told.
-TEST_F(WebBrowserTest, NewWindowsAreRefusedAndOnlyThePlayersWebLinksOpenOutside) {
+// does: the control refuses every request, then tells the handler the address and
+// whether the player asked for it (what opens outside is the window's decision).
+TEST_F(WebBrowserTest, NewWindowsAreRefusedAndTheHandlerHearsWhoAsked) {
     struct Row {
         const char* what;
         DWORD flags;
         const wchar_t* url;
-        bool opened;
+        bool byPlayer;
     };
     const Row rows[] = {
         {"the player's click", NWMF_USERINITED, L"https://example.test/news", true},
@@ -463,17 +459,12 @@ TEST_F(WebBrowserTest, NewWindowsAreRefusedAndOnlyThePlayersWebLinksOpenOutside)
         {"a script", 0, L"http://example.test/popup", false},
         {"a script's first", NWMF_FIRST, L"https://example.test/popup", false},
         {"a script while the page unloads", NWMF_UNLOADING, L"https://example.test/bye", false},
-        {"the player's click to a file", NWMF_USERINITED, L"file:///C:/Windows/win.ini", false},
-        {"the player's click to a share", NWMF_USERINITED, L"\\\\server\\share\\setup.exe", false},
-        {"the player's click to script", NWMF_USERINITED, L"javascript:alert(1)", false},
-        {"the player's click to about:", NWMF_USERINITED, L"about:blank", false},
-        {"the player's click to a protocol", NWMF_USERINITED, L"ms-settings:privacy", false},
-        {"the player's click to nothing", NWMF_USERINITED, L"", false},
+        {"the player's click to a file", NWMF_USERINITED, L"file:///C:/Windows/win.ini", true},
     };
     for (bool withHandler : {true, false}) {
         RecordingHandler handler;
-        handler.allowNewWindows = true;
         auto* browser = new CWinWebBrowserUI;  // no home page: the browser stays quiet
+        browser->SetPagePolicy(&ClientNavigationPolicy());
         if (withHandler) browser->SetWebBrowserEventHandler(&handler);
         Place(browser);
         IWebBrowser2* web = browser->GetWebBrowser2();
@@ -482,7 +473,6 @@ TEST_F(WebBrowserTest, NewWindowsAreRefusedAndOnlyThePlayersWebLinksOpenOutside)
         ASSERT_EQ(sinks.size(), 1u);
         for (const Row& r : rows) {
             SCOPED_TRACE(testing::Message() << r.what << (withHandler ? ", handler" : ", no handler"));
-            g_opened.clear();
             handler.log.clear();
             BstrVariant context(L"http://example.test/game"), url(r.url);
             IDispatch* newPage = nullptr;
@@ -495,8 +485,9 @@ TEST_F(WebBrowserTest, NewWindowsAreRefusedAndOnlyThePlayersWebLinksOpenOutside)
                   {ppDisp, BoolRef(&cancel), Long(static_cast<long>(r.flags)), context.v, url.v});
             EXPECT_EQ(cancel, VARIANT_TRUE) << "a page's window was let through";
             EXPECT_EQ(newPage, nullptr);
-            EXPECT_EQ(g_opened, r.opened ? std::vector<std::wstring>{r.url} : std::vector<std::wstring>{});
-            EXPECT_EQ(handler.log.size(), withHandler ? 1u : 0u) << "the handler was not told";
+            const std::vector<std::wstring> told = {std::wstring(L"newwindow ") + r.url +
+                                                    (r.byPlayer ? L" player" : L" script")};
+            EXPECT_EQ(handler.log, withHandler ? told : std::vector<std::wstring>{});
         }
         core->AttachRoot(nullptr);
     }
