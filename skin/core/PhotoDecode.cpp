@@ -4,8 +4,13 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "PictureDecode.h"
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the alpha is merged into RGBA bytes read as little-endian words"
+#endif
 
 #define STBI_ONLY_JPEG
 // Private to this file: the PNG and BMP decoder has its own.
@@ -99,14 +104,20 @@ uint8_t* UiDecodePhotoWithAlpha(const uint8_t* colour, size_t colourSize, const 
     if (!rgba) return nullptr;
     if (alpha) {
         int aw = 0, ah = 0;
-        uint8_t* grey = UiDecodePicture(alpha, alphaSize, aw, ah);
+        uint8_t* grey = UiDecodeAlphaPicture(alpha, alphaSize, aw, ah);
         if (!grey || aw != w || ah != h) {
             std::free(grey);
             std::free(rgba);
             return nullptr;
         }
+        // Whole pixels rather than single bytes, so the compiler can do several at once.
         const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-        for (size_t i = 0; i < n; ++i) rgba[4 * i + 3] = grey[4 * i];
+        for (size_t i = 0; i < n; ++i) {
+            uint32_t p;
+            std::memcpy(&p, rgba + 4 * i, sizeof p);
+            p = (p & 0x00FFFFFFu) | (uint32_t{grey[i]} << 24);
+            std::memcpy(rgba + 4 * i, &p, sizeof p);
+        }
         std::free(grey);
     }
     width = w;
