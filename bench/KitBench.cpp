@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "bench/HeapCount.h"
 #include "skin/core/Markup.h"
 #include "skin/core/PhotoDecode.h"
+#include "skin/core/PictureDecode.h"
 #include "skin/core/UiControls.h"
 #include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiImageDesc.h"
@@ -332,12 +334,18 @@ std::vector<CDuiString> LoginFirstFramePictures(Kind kind) {
     return recorder.names;
 }
 
+bool EndsWith(const CDuiString& name, const wchar_t* end) {
+    const size_t n = std::wcslen(end);
+    return name.size() > n && name.compare(name.size() - n, n, end) == 0;
+}
+
 // A picture file decoded as the kit's decoders do it: a JPEG (the colour of a
-// photograph variant) by the photograph decoder, anything else by the picture one.
+// photograph variant) by the photograph decoder, the grey picture of its alpha by
+// the alpha one (one byte a pixel), anything else by the picture one.
 stbi_uc* DecodeFile(const CDuiString& name, const std::vector<uint8_t>& bytes) {
     int w = 0, h = 0, n = 0;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, L".jpg") == 0)
-        return UiDecodePhoto(bytes.data(), bytes.size(), w, h);
+    if (EndsWith(name, L".jpg")) return UiDecodePhoto(bytes.data(), bytes.size(), w, h);
+    if (EndsWith(name, L"-alpha.png")) return UiDecodeAlphaPicture(bytes.data(), bytes.size(), w, h);
     return stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
 }
 

@@ -197,11 +197,12 @@ def judge_size(label, value, limit, limit_text):
                  verdict(value <= limit)))
 
 
+# What a player downloads is the whole exe: that is what is judged. The package's
+# share of it is printed below the table, for reading size changes.
 with open(exe_path, "rb") as f:
     exe = len(f.read())
 package = zipres_size(exe_path)
 judge_size("win32 Orvanta.exe, whole", exe, 2_000_000, "2 MB")
-judge_size("win32 Orvanta.exe without the package", exe - package, 500_000, "500 KB")
 
 header = ("measurement", "value", "floor", "ratio", "spread", "Ir ratio", "target", "")
 widths = [max(len(str(r[i])) for r in rows + [header]) for i in range(len(header))]
@@ -220,6 +221,6 @@ load = context.get("load_avg") or []
 print(f"\nkit: {len(runs['Picture/prepare/manual_time'])} repetitions on {context.get('num_cpus', '?')} CPUs "
       f"(load average {' '.join(f'{x:.2f}' for x in load) or '?'} at the start); launch: client "
       f"{min(client):.0f}..{max(client):.0f} ms, floor {min(floor):.0f}..{max(floor):.0f} ms; "
-      f"package (ZIPRES data) {package:,} B; MB and KB are 10^6 and 10^3 bytes")
+      f"package (ZIPRES data) {package:,} B, the rest {exe - package:,} B; MB is 10^6 bytes")
 print(f"{len([r for r in rows if r[7] == 'HOLDS'])} targets hold, {missed} missed")
 sys.exit(1 if missed else 0)

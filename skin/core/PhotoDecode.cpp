@@ -4,8 +4,17 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "PictureDecode.h"
+
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the alpha is merged into RGBA bytes read as little-endian words"
+#endif
 
 #define STBI_ONLY_JPEG
 // Private to this file: the PNG and BMP decoder has its own.
@@ -99,14 +108,39 @@ uint8_t* UiDecodePhotoWithAlpha(const uint8_t* colour, size_t colourSize, const 
     if (!rgba) return nullptr;
     if (alpha) {
         int aw = 0, ah = 0;
-        uint8_t* grey = UiDecodePicture(alpha, alphaSize, aw, ah);
+        uint8_t* grey = UiDecodeAlphaPicture(alpha, alphaSize, aw, ah);
         if (!grey || aw != w || ah != h) {
             std::free(grey);
             std::free(rgba);
             return nullptr;
         }
         const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-        for (size_t i = 0; i < n; ++i) rgba[4 * i + 3] = grey[4 * i];
+        size_t i = 0;
+#if defined(__SSE2__)
+        // Sixteen pixels at a time where the compiler targets SSE2: each alpha byte
+        // widened to the top byte of its pixel's word.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i keepColour = _mm_set1_epi32(0x00FFFFFF);
+        const auto merge = [&](size_t at, __m128i top) {
+            auto* pixels = reinterpret_cast<__m128i*>(rgba + 4 * at);
+            _mm_storeu_si128(pixels, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(pixels), keepColour), top));
+        };
+        for (; i + 16 <= n; i += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(grey + i));
+            const __m128i low = _mm_unpacklo_epi8(zero, a), high = _mm_unpackhi_epi8(zero, a);
+            merge(i, _mm_unpacklo_epi16(zero, low));
+            merge(i + 4, _mm_unpackhi_epi16(zero, low));
+            merge(i + 8, _mm_unpacklo_epi16(zero, high));
+            merge(i + 12, _mm_unpackhi_epi16(zero, high));
+        }
+#endif
+        // The rest whole pixels rather than single bytes.
+        for (; i < n; ++i) {
+            uint32_t p;
+            std::memcpy(&p, rgba + 4 * i, sizeof p);
+            p = (p & 0x00FFFFFFu) | (uint32_t{grey[i]} << 24);
+            std::memcpy(rgba + 4 * i, &p, sizeof p);
+        }
         std::free(grey);
     }
     width = w;

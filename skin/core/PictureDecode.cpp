@@ -162,7 +162,10 @@ bool UiPictureIsSound(const uint8_t* bytes, size_t size) {
     return bytes && BmpIsSound(bytes, size) && PngDataCanHoldItsPixels(bytes, size) && PngIdatChunksFit(bytes, size);
 }
 
-uint8_t* UiDecodePicture(const uint8_t* bytes, size_t size, int& width, int& height) {
+namespace {
+
+// UiDecodePicture with `channels` bytes a pixel (4: RGBA; 1: grey, for a grey file).
+uint8_t* DecodePicture(const uint8_t* bytes, size_t size, int& width, int& height, int wanted) {
     if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX)) return nullptr;
     if (!UiPictureIsSound(bytes, size)) return nullptr;
     std::vector<uint8_t> cleaned;
@@ -184,7 +187,8 @@ uint8_t* UiDecodePicture(const uint8_t* bytes, size_t size, int& width, int& hei
     if (static_cast<long long>(headerWidth) * headerHeight > kPictureMaxPixels) return nullptr;
 
     int w = 0, h = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes, len, &w, &h, &channels, 4);
+    if (wanted == 1 && channels > 2) return nullptr;  // not a grey picture
+    stbi_uc* pixels = stbi_load_from_memory(bytes, len, &w, &h, &channels, wanted);
     if (!pixels || w != headerWidth || h != headerHeight) {
         stbi_image_free(pixels);
         return nullptr;
@@ -194,4 +198,25 @@ uint8_t* UiDecodePicture(const uint8_t* bytes, size_t size, int& width, int& hei
     width = w;
     height = h;
     return pixels;
+}
+
+}  // namespace
+
+uint8_t* UiDecodePicture(const uint8_t* bytes, size_t size, int& width, int& height) {
+    return DecodePicture(bytes, size, width, height, 4);
+}
+
+uint8_t* UiDecodeAlphaPicture(const uint8_t* bytes, size_t size, int& width, int& height) {
+    // A grey file (the only kind the skin ships for an alpha) decodes straight to one
+    // byte a pixel: a quarter of the memory, and no pass spreading it over four.
+    if (uint8_t* grey = DecodePicture(bytes, size, width, height, 1)) return grey;
+    int w = 0, h = 0;
+    uint8_t* rgba = DecodePicture(bytes, size, w, h, 4);
+    if (!rgba) return nullptr;
+    // Anything else: its first channel, as the RGBA decoding gives it.
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    for (size_t i = 0; i < n; ++i) rgba[i] = rgba[4 * i];
+    width = w;
+    height = h;
+    return rgba;
 }

@@ -21,3 +21,8 @@ bool UiPictureIsSound(const uint8_t* bytes, size_t size);
 // 16384 pixels on a side or 64 Mpixel): the size is checked from the header,
 // before any pixel buffer exists.
 uint8_t* UiDecodePicture(const uint8_t* bytes, size_t size, int& width, int& height);
+
+// The first channel of a picture that holds an alpha (a grey PNG beside a
+// photograph, see PhotoDecode.h): width * height bytes, one a pixel, each what
+// UiDecodePicture's red would be, in one block from malloc. Null as UiDecodePicture.
+uint8_t* UiDecodeAlphaPicture(const uint8_t* bytes, size_t size, int& width, int& height);

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "PictureDecode.h"
 
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
@@ -98,6 +102,53 @@ void PrepareMixedBlock(const uint8_t* src, uint32_t* dst, int32_t x, int32_t end
 // most of a picture is: transparent throughout (window shadows, cut-out corners)
 // or opaque throughout, told by one AND and one OR of its source words. False,
 // with nothing written, for any other block.
+#if defined(__SSE2__)
+// Where the compiler targets SSE2 (the native and 64-bit builds), the block's eight
+// pixels four at a time, to the same bits as the plain version below: a 2x picture
+// is mostly such blocks, and one pixel at a time they cost more than decoding them.
+template <bool kMasked>
+bool PrepareUniformBlock(const uint8_t* src, uint32_t* dst, int32_t end, uint32_t mask, RowState& row,
+                         RowRunBuilder& builder) {
+    static_assert(kRunBlock == 8, "a block is two vectors");
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto allLanes = [](__m128i equal) { return _mm_movemask_epi8(equal) == 0xFFFF; };
+    if (allLanes(_mm_cmpeq_epi32(_mm_and_si128(_mm_or_si128(lo, hi), alphaBits), zero))) {
+        // Every pixel premultiplies to zero.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4), zero);
+        if (kMasked && mask == 0) row.hit = true;
+        row.alphas = 0;
+        builder.Block(end, 0, 0);
+        return true;
+    }
+    if (!allLanes(_mm_cmpeq_epi32(_mm_and_si128(_mm_and_si128(lo, hi), alphaBits), alphaBits))) return false;
+    // SwapRedBlue on four pixels.
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const auto swap = [&](__m128i v) {
+        return _mm_or_si128(_mm_and_si128(v, keep), _mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 16), low),
+                                                                 _mm_slli_epi32(_mm_and_si128(v, low), 16)));
+    };
+    __m128i a = swap(lo), b = swap(hi);
+    bool blockHit = false;
+    if (kMasked) {
+        const __m128i m = _mm_set1_epi32(static_cast<int>(mask));
+        const __m128i hitA = _mm_cmpeq_epi32(a, m), hitB = _mm_cmpeq_epi32(b, m);
+        blockHit = _mm_movemask_epi8(_mm_or_si128(hitA, hitB)) != 0;
+        a = _mm_andnot_si128(hitA, a);
+        b = _mm_andnot_si128(hitB, b);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4), b);
+    const uint32_t any = allLanes(_mm_cmpeq_epi32(_mm_or_si128(a, b), zero)) ? 0u : 1u;
+    row.hit |= blockHit;
+    builder.Block(end, blockHit ? 0u : 0xFFFFFFFFu, any);
+    return true;
+}
+#else
 template <bool kMasked>
 bool PrepareUniformBlock(const uint8_t* src, uint32_t* dst, int32_t end, uint32_t mask, RowState& row,
                          RowRunBuilder& builder) {
@@ -133,6 +184,7 @@ bool PrepareUniformBlock(const uint8_t* src, uint32_t* dst, int32_t end, uint32_
     builder.Block(end, blockHit ? 0u : 0xFFFFFFFFu, any);
     return true;
 }
+#endif
 
 // One row of straight RGBA bytes into premultiplied pixels, with its runs.
 // `alphaAnd` collects the AND of every alpha, `masked` whether the mask matched.

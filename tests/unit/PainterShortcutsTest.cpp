@@ -5,6 +5,7 @@
 // plain path on pictures made to exercise it, over backgrounds that are not blank.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -268,6 +269,51 @@ TEST(PrepareInPlace, OpaqueStretchesAreMaskedToo) {
     EXPECT_EQ(RunsText(noMask.runs, 0), "O48");
 }
 
+TEST(PrepareInPlace, BlocksOfEveryKindComeOutAsPixelByPixel) {
+    // Rows of eight-pixel blocks (the unit the preparation classifies by), each
+    // transparent (some with colour left in), opaque, opaque with a pixel of the mask
+    // colour, or mixed, and a width that leaves a short block at the end of each row:
+    // every pixel must be what premultiplying and masking it alone gives.
+    const int w = 8 * 23 + 5, h = 7;
+    for (const uint32_t mask : {0xFFFF00FFu, 0x00000000u, 0xFF0A0B0Cu}) {
+        SCOPED_TRACE(Hex(mask));
+        Random rnd{mask ^ 0x51u};
+        std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+        // A block starts at every eighth pixel of a row; the row's last one is short.
+        for (size_t at = 0, end = 0; at < rgba.size(); at = end) {
+            end = std::min((at / (4u * w) + 1) * 4u * w, at + 32);
+            const uint32_t kind = rnd.Below(4);
+            for (size_t i = at; i < end; i += 4) {
+                for (int c = 0; c < 3; ++c) rgba[i + static_cast<size_t>(c)] = static_cast<uint8_t>(rnd.Below(256));
+                rgba[i + 3] = static_cast<uint8_t>(kind == 0 ? 0 : (kind == 3 ? rnd.Below(256) : 255));
+                if (kind == 2 && rnd.Below(4) == 0) {  // the mask colour, as straight RGBA bytes
+                    rgba[i] = static_cast<uint8_t>(mask >> 16);
+                    rgba[i + 1] = static_cast<uint8_t>(mask >> 8);
+                    rgba[i + 2] = static_cast<uint8_t>(mask);
+                    rgba[i + 3] = static_cast<uint8_t>(mask >> 24);
+                }
+            }
+        }
+        auto* block = static_cast<uint8_t*>(std::malloc(rgba.size()));
+        ASSERT_NE(block, nullptr);
+        std::memcpy(block, rgba.data(), rgba.size());
+        UiPreparedImage inPlace, copied;
+        UiPrepareDecodedPixels(block, w, h, true, mask, false, inPlace);
+        UiPreparePixels(rgba.data(), w, h, true, mask, false, copied);
+        ExpectEveryPixel(inPlace.bitmap, [&](int x, int y) {
+            const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + static_cast<size_t>(x)) * 4];
+            const uint32_t a = p[3];
+            const uint32_t pixel = UiArgb(a, p[0] * a / 255, p[1] * a / 255, p[2] * a / 255);
+            return pixel == mask ? 0u : pixel;
+        });
+        ExpectSameBitmaps(copied.bitmap, inPlace.bitmap);
+        UiRowRuns again;
+        UiFindRowRuns(inPlace.bitmap, again);
+        for (int y = 0; y < h; ++y) EXPECT_EQ(RunsText(inPlace.runs, y), RunsText(again, y)) << "row " << y;
+        EXPECT_TRUE(inPlace.hasAlpha);
+    }
+}
+
 TEST(PrepareInPlace, EmptyOrMissingPixelsGiveAnEmptyPicture) {
     UiPreparedImage img;
     UiPrepareDecodedPixels(nullptr, 4, 4, false, 0, true, img);
@@ -428,7 +474,7 @@ TEST(StretchedCells, SamePixelsAsStretchingTheSourceEveryTime) {
     };
     const Case cases[] = {
         {L"file='p'", {0, 0, 23, 17}, {3, 4, 33, 21}, {0, 0, 100, 80}, 255},                     // wider
-        {L"file='p' source='0,0,12,9'", {0, 0, 12, 9}, {3, 4, 33, 21}, {0, 0, 100, 80}, 255},  // the size of another
+        {L"file='p' source='0,0,12,9'", {0, 0, 12, 9}, {3, 4, 33, 21}, {0, 0, 100, 80}, 255},    // the size of another
         {L"file='p'", {0, 0, 23, 17}, {3, 4, 14, 30}, {0, 0, 100, 80}, 255},                     // narrower, taller
         {L"file='p' source='2,3,30,12'", {2, 3, 23, 12}, {5, 5, 65, 55}, {0, 0, 100, 80}, 255},  // cut source
         {L"file='p' fade='140'", {0, 0, 23, 17}, {3, 4, 33, 21}, {0, 0, 100, 80}, 140},
@@ -468,28 +514,29 @@ TEST(CoverImage, DrawsExactlyWhatClearingThenDrawingWould) {
         const wchar_t* desc;
         UiRect control;
         UiRect paint;
-        bool opaque;   // the picture has no transparency
-        bool covers;   // whether the shortcut applies
+        bool opaque;  // the picture has no transparency
+        bool covers;  // whether the shortcut applies
     } cases[] = {
         {"whole control", L"file='p'", {0, 0, 60, 40}, {0, 0, 60, 40}, false, true},
         {"part of the control", L"file='p'", {0, 0, 60, 40}, {10, 5, 30, 25}, false, true},
         {"opaque stretched", L"file='p'", {0, 0, 60, 40}, {0, 0, 60, 40}, true, true},
         {"opaque 1:1", L"file='p'", {3, 4, 40, 27}, {3, 4, 40, 27}, true, true},
         {"nine-grid", L"file='p' corner='5,6,7,4'", {0, 0, 60, 40}, {0, 0, 60, 40}, false, true},
-        {"nine-grid, margins exactly fill", L"file='p' corner='5,6,7,4'", {0, 0, 12, 10}, {0, 0, 12, 10}, false,
-         true},
+        {"nine-grid, margins exactly fill", L"file='p' corner='5,6,7,4'", {0, 0, 12, 10}, {0, 0, 12, 10}, false, true},
         {"tiles", L"file='p' xtiled='true' ytiled='true'", {0, 0, 60, 40}, {0, 0, 60, 40}, false, true},
         {"faded", L"file='p' fade='100'", {0, 0, 60, 40}, {0, 0, 60, 40}, false, true},
         {"faded opaque", L"file='p' fade='200'", {0, 0, 60, 40}, {0, 0, 60, 40}, true, true},
         {"area wider than the control", L"file='p'", {0, 0, 30, 40}, {0, 0, 60, 40}, false, false},
         {"dest inside the control", L"file='p' dest='2,2,50,30'", {0, 0, 60, 40}, {0, 0, 60, 40}, false, false},
         {"hole", L"file='p' corner='5,6,7,4' hole='true'", {0, 0, 60, 40}, {0, 0, 60, 40}, false, false},
-        {"margins larger than the control", L"file='p' corner='5,6,7,4'", {0, 0, 10, 8}, {0, 0, 10, 8}, false,
+        {"margins larger than the control", L"file='p' corner='5,6,7,4'", {0, 0, 10, 8}, {0, 0, 10, 8}, false, false},
+        {"margins larger than the picture",
+         L"file='p' corner='20,20,20,20'",
+         {0, 0, 60, 50},
+         {0, 0, 60, 50},
+         false,
          false},
-        {"margins larger than the picture", L"file='p' corner='20,20,20,20'", {0, 0, 60, 50}, {0, 0, 60, 50},
-         false, false},
-        {"source outside the picture", L"file='p' source='50,50,60,60'", {0, 0, 60, 40}, {0, 0, 60, 40}, false,
-         false},
+        {"source outside the picture", L"file='p' source='50,50,60,60'", {0, 0, 60, 40}, {0, 0, 60, 40}, false, false},
         {"fade 0", L"file='p' fade='0'", {0, 0, 60, 40}, {0, 0, 60, 40}, false, false},
         {"area outside the target", L"file='p'", {70, 0, 90, 40}, {70, 0, 90, 40}, false, false},
     };

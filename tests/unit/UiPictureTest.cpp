@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -361,6 +362,49 @@ TEST(UiPrepareImage, EmptyIdatChunksChangeNothing) {
     ASSERT_TRUE(UiPrepareImage(png.data(), png.size(), false, 0, false, plain));
     ASSERT_TRUE(UiPrepareImage(withEmpty.data(), withEmpty.size(), false, 0, false, empty));
     ExpectEveryPixel(empty.bitmap, [&](int x, int y) { return plain.bitmap.At(x, y); });
+}
+
+// The alpha beside a photograph: one byte a pixel, each the red UiDecodePicture
+// gives, whether the file is grey (decoded straight to one channel) or not.
+TEST(UiDecodeAlphaPicture, EachByteIsTheRedOfTheFullDecoding) {
+    const uint32_t w = 11, h = 3;
+    auto value = [](uint32_t x, uint32_t y, uint32_t c) { return static_cast<uint8_t>(x * 23 + y * 71 + c * 101); };
+    struct Case {
+        const char* what;
+        uint8_t colourType, depth, channels;
+    } cases[] = {
+        {"grey", 0, 8, 1},
+        {"grey, 16 bits", 0, 16, 1},
+        {"grey and alpha", 4, 8, 2},
+        {"colour (red taken)", 2, 8, 3},
+        {"colour and alpha", 6, 8, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> png = MakePng(w, h, c.colourType, c.depth, [&](uint32_t y) {
+            std::vector<uint8_t> row;
+            for (uint32_t x = 0; x < w; ++x)
+                for (uint32_t k = 0; k < c.channels; ++k)
+                    for (int b = 0; b < c.depth / 8; ++b) row.push_back(value(x, y, k + 3 * static_cast<uint32_t>(b)));
+            return row;
+        });
+        int rw = 0, rh = 0, aw = 0, ah = 0;
+        uint8_t* rgba = UiDecodePicture(png.data(), png.size(), rw, rh);
+        uint8_t* alpha = UiDecodeAlphaPicture(png.data(), png.size(), aw, ah);
+        ASSERT_NE(rgba, nullptr);
+        ASSERT_NE(alpha, nullptr);
+        EXPECT_EQ(aw, rw);
+        EXPECT_EQ(ah, rh);
+        for (size_t i = 0; i < size_t{w} * h; ++i) ASSERT_EQ(alpha[i], rgba[4 * i]) << "pixel " << i;
+        std::free(rgba);
+        std::free(alpha);
+    }
+    // What UiDecodePicture refuses, this refuses too, leaving the size alone.
+    const uint8_t junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    int aw = 5, ah = 6;
+    EXPECT_EQ(UiDecodeAlphaPicture(junk, sizeof junk, aw, ah), nullptr);
+    EXPECT_EQ(aw, 5);
+    EXPECT_EQ(ah, 6);
 }
 
 }  // namespace
