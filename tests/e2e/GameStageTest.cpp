@@ -8,6 +8,7 @@
 #include "GameStage.h"
 
 #include "client/Brand.h"
+#include "resources/PlayerText.h"
 
 using namespace e2e;
 
@@ -382,7 +383,7 @@ TEST_F(GameStage, ASecondStartBringsTheGameWindowBack) {
         ClientProcess& second = Launch(exe_);
         HWND box = WaitForWindow(second.Pid(), L"#32770", kCaption);
         ASSERT_NE(box, nullptr) << "the second start said nothing";
-        EXPECT_EQ(MessageBoxText(box), L"\u5FAE\u7AEF\u5DF2\u7ECF\u8FD0\u884C\u4E86\u3002");  // 微端已经运行了。
+        EXPECT_EQ(MessageBoxText(box), kTextAlreadyRunning);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         DWORD code = 1;
         ASSERT_TRUE(second.WaitExit(kExitTimeout, &code));

@@ -154,8 +154,7 @@ TEST_F(PlayerFeatures, TheBossKeyKeepsFullScreenAndTheExitQuestion) {
 }
 
 TEST_F(PlayerFeatures, TheBossKeyHidesTheLoginStageBeforeTheHandOff) {
-    const std::wstring exe =
-        VariantWithConfig(L"boss-login", ShippedConfigWith("<bossKey value=\"Alt+Q\" />"));
+    const std::wstring exe = VariantWithConfig(L"boss-login", ShippedConfigWith("<bossKey value=\"Alt+Q\" />"));
     ClientProcess& p = Launch(exe);
     HWND login = WaitForWindow(p.Pid(), L"VexaClientFrame", L"Orvanta");
     ASSERT_NE(login, nullptr);
@@ -292,7 +291,8 @@ TEST_F(PlayerFeatures, APlaceOnAScreenThatIsGoneComesBackOnScreenAndFullScreenSt
         const RECT r = Rect(game);
         return r.right - r.left == 1100 && r.bottom - r.top == 700 && r.left >= wa.left && r.top >= wa.top &&
                r.right <= wa.right && r.bottom <= wa.bottom;
-    })) << "not pulled onto the screen: " << Narrow(Text(Rect(game)));
+    })) << "not pulled onto the screen: "
+        << Narrow(Text(Rect(game)));
     EXPECT_FALSE(IsZoomed(game));
     CloseAndExpectExitZero(*p, FindLoginWindow(p->Pid(), L"Orvanta"));
 

@@ -20,6 +20,7 @@
 #include "skin/win/PaintManager.h"
 #include "skin/win/WebBrowser.h"
 #include "tests/e2e/Harness.h"
+#include "resources/SkinNames.h"
 
 namespace {
 
@@ -111,13 +112,13 @@ TEST_F(GameTitle, APagesTitleChangeReachesTheWindowCleaned) {
     game->SetStartURL(L"http://127.0.0.1:9/game?client=1");  // nothing listens: no page ever renders
     window_ = CreateSelfDeleting(game, nullptr, kGameCreationTitle, kGameWindowStyle, 0);
     ASSERT_NE(window_, nullptr);
-    auto* browser = dynamic_cast<CWinWebBrowserUI*>(game->GetPaintManager().FindControl(L"WebBrowser"));
+    auto* browser = dynamic_cast<CWinWebBrowserUI*>(game->GetPaintManager().FindControl(kCtlBrowser));
     ASSERT_NE(browser, nullptr);
     Pump(
         5000, [](CWinWebBrowserUI* b) { return b->GetWebBrowser2() != nullptr; }, browser);
     ComPtr<IDispatch> sink = EventSink(browser->GetWebBrowser2());
     ASSERT_TRUE(sink) << "the game's browser hears no events";
-    CControlUI* label = game->GetPaintManager().FindControl(L"titelLabel");
+    CControlUI* label = game->GetPaintManager().FindControl(kCtlTitle);
     ASSERT_NE(label, nullptr);
 
     const std::wstring x255(255, L'x');
