@@ -285,15 +285,16 @@ TEST_F(DisplayScale, TheGameWindowsToolbarAndTheSettingsPopupAreAtTheScale) {
         popup = shown.empty() ? nullptr : shown.front();
         const RECT r = popup ? Rect(popup) : RECT{};
         return popup && r.left == wr.left + set.right && r.top == wr.top + set.bottom &&
-               r.right - r.left == UiScale(58, dpi_) && r.bottom - r.top == UiScale(108, dpi_);
+               r.right - r.left == UiScale(kPopupWidth, dpi_) && r.bottom - r.top == UiScale(kPopupHeight, dpi_);
     })) << "no popup "
-        << UiScale(58, dpi_) << " x " << UiScale(108, dpi_) << " under the settings button";
+        << UiScale(kPopupWidth, dpi_) << " x " << UiScale(kPopupHeight, dpi_) << " under the settings button";
     if (popup) {
         UiPreparedImage pref;
-        ASSERT_TRUE(LoadReference(RefName("settings", UiScale(58, dpi_), UiScale(108, dpi_), dpi_), pref));
+        ASSERT_TRUE(
+            LoadReference(RefName("settings", UiScale(kPopupWidth, dpi_), UiScale(kPopupHeight, dpi_), dpi_), pref));
         // Its four buttons (the boss key's text lines below are drawn by the system),
         // less the two top corners its rounded region cuts away.
-        const LONG pw = UiScale(58, dpi_), corner = UiScale(4, dpi_);
+        const LONG pw = UiScale(kPopupWidth, dpi_), corner = UiScale(4, dpi_);
         const RECT buttons = {0, 0, pw, UiScale(72, dpi_)};
         const std::vector<RECT> corners = {{0, 0, corner, corner}, {pw - corner, 0, pw, corner}};
         PostMessageW(popup, WM_MOUSEMOVE, 0, MAKELPARAM(1, UiScale(100, dpi_)));

@@ -13,6 +13,7 @@
 
 #include "client/Brand.h"
 #include "resources/PlayerText.h"
+#include "resources/SkinNames.h"
 
 namespace e2e {
 
@@ -301,9 +302,10 @@ protected:
             popup = Popup();
             RECT rc = popup ? Rect(popup) : RECT{};
             return popup && rc.left == wr.left + set.right && rc.top == wr.top + set.bottom &&
-                   rc.right - rc.left == 58 && rc.bottom - rc.top == 108;
-        })) << "no popup 58 x 108 at the anchor "
-            << wr.left + set.right << "," << wr.top + set.bottom;
+                   rc.right - rc.left == kPopupWidth && rc.bottom - rc.top == kPopupHeight;
+        })) << "no popup "
+            << kPopupWidth << " x " << kPopupHeight << " at the anchor " << wr.left + set.right << ","
+            << wr.top + set.bottom;
         return popup;
     }
 

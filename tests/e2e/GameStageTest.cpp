@@ -9,6 +9,7 @@
 
 #include "client/Brand.h"
 #include "resources/PlayerText.h"
+#include "resources/SkinNames.h"
 
 using namespace e2e;
 
@@ -531,7 +532,8 @@ TEST_F(GameStage, KaijiqidongTurnsStartingWithWindowsOnAndOffForThisUser) {
         ASSERT_NE(popup, nullptr);
         Settle(popup);
         const RECT button = {ClientToScreenPoint(popup, 0, 18).x, ClientToScreenPoint(popup, 0, 18).y,
-                             ClientToScreenPoint(popup, 58, 36).x, ClientToScreenPoint(popup, 58, 36).y};
+                             ClientToScreenPoint(popup, kPopupWidth, 36).x,
+                             ClientToScreenPoint(popup, kPopupWidth, 36).y};
         const std::vector<uint32_t> offFace = ScreenPixels(button);
 
         // On: the per-user value, the quoted path, and nothing machine-wide.
