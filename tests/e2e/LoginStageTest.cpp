@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "client/Brand.h"
 #include "resources/PlayerText.h"
+#include "resources/SkinNames.h"
 
 using namespace e2e;
 
@@ -324,7 +326,11 @@ std::string LoginLayoutWithLinks(const std::wstring& exe) {
     for (const PackageEntry& e : entries) {
         if (e.name != "login.xml") continue;
         std::string xml = e.bytes;
-        size_t open = xml.find("<!--"), close = xml.find("-->");
+        // The comment that holds the link buttons (the layout opens with another, the
+        // generator's note).
+        const size_t link = xml.find(std::string(std::begin(kCtlOfficialButton), std::end(kCtlOfficialButton) - 1));
+        if (link == std::string::npos) return std::string();
+        const size_t open = xml.rfind("<!--", link), close = xml.find("-->", link);
         if (open == std::string::npos || close == std::string::npos) return std::string();
         xml.erase(close, 3);
         xml.erase(open, 4);
