@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds all presets and runs every test: the native unit tests (also under the
 # address and undefined-behaviour sanitizers) and the product file check of the
-# 32-bit exe (CTest), the bounded fuzz runs, the reference renders, the format and
+# 32-bit exe (CTest), the bounded fuzz runs, the reference renders, the check that
+# the skin is what its generator makes, the format and
 # lint checks of the product code, the check of its layers, the smoke runs of the
 # real 32-bit exe in an emulated 32-bit system, and, under wine64, the unit tests as a Windows program,
 # the Windows-side unit tests and the end-to-end tests that drive the real client
@@ -101,6 +102,18 @@ echo "== README pictures"
 bash tests/skinview_check.sh "$BUILD/native/tools/skinview/skinview" "$BUILD/native/skin.zip" \
   docs/pictures "$RESULTS/readme-pictures" | tee "$RESULTS/readme-pictures.log"
 add_script_counts "$RESULTS/readme-pictures.log"
+
+# The skin's layouts, pictures, icon and resources/SkinNames.h are what
+# tools/make_artwork.py makes (one run, compared byte for byte; about a minute and a
+# half here): a hand edit of one of them would be lost at the generator's next run.
+echo "== artwork"
+# One count: the checker's own lines name what differs.
+if python3 tools/check_artwork.py --compare >"$RESULTS/artwork.log" 2>&1; then
+  PASSED=$((PASSED + 1))
+else
+  FAILED=$((FAILED + 1))
+fi
+tail -n 20 "$RESULTS/artwork.log"
 
 # The product code's format and lint.
 echo "== format and lint"

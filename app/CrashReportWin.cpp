@@ -13,6 +13,7 @@
 #include "client/UserSettings.h"
 #include "client/UserSettingsWin.h"
 #include "skin/win/Scoped.h"
+#include "resources/PlayerText.h"
 
 #ifndef ORVANTA_VERSION_TEXT
 #define ORVANTA_VERSION_TEXT "0.0.0.0"
@@ -179,9 +180,8 @@ void OfferCrashReport(const CMicroClientConfig& config) {
     if (!ShouldOfferCrashReport(config.crashReportURL, newest, lastAsked)) return;
     // Asked once for each dump, whatever the answer: a no is not asked again.
     settings.Write(kSettingCrashReportAsked, newest);
-    const int answer =
-        ::MessageBoxW(nullptr, L"上次运行时程序意外退出了。\n是否把错误报告发送给我们？报告只用于查找和修复问题。",
-                      config.clientName.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND);
+    const int answer = ::MessageBoxW(nullptr, kTextCrashReportQuestion, config.clientName.c_str(),
+                                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND);
     if (answer != IDYES) return;
     auto* upload = new Upload{config.crashReportURL, folder + newest, newest, config.clientName};
     const HANDLE thread = ::CreateThread(nullptr, 0, SendReport, upload, 0, nullptr);

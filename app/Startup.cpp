@@ -23,6 +23,7 @@
 #include "skin/win/ModuleState.h"
 #include "skin/win/PaintManager.h"
 #include "skin/win/Scoped.h"
+#include "resources/PlayerText.h"
 
 bool MakeShortcutPath(const wchar_t* desktop, std::wstring& path) {
     path = desktop ? desktop : L"";
@@ -148,7 +149,7 @@ int RunClient(HINSTANCE instance) {
         const ScopedHandle mutex(CreateSingleInstanceMutex(g_MicroClientConfig.clientName.c_str(), &alreadyRunning));
         if (alreadyRunning) {
             startComAndShortcut();
-            ::MessageBoxW(nullptr, L"微端已经运行了。", L"提示", MB_OK | MB_ICONINFORMATION);
+            ::MessageBoxW(nullptr, kTextAlreadyRunning, kTextNoticeCaption, MB_OK | MB_ICONINFORMATION);
             // The player wanted the game: the running one comes to the front instead.
             BringRunningInstanceForward(g_MicroClientConfig.clientName);
         } else {

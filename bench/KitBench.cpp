@@ -40,6 +40,7 @@
 #include "skin/core/UiWindowCore.h"
 #include "tools/skinview/SkinSource.h"
 #include "tools/skinview/TrueTypeText.h"
+#include "resources/SkinNames.h"
 
 // The decoder is compiled once, in the kit; only its declarations are needed here.
 #include <stb/stb_image.h>
@@ -152,7 +153,7 @@ struct BenchWindow {
             // The game window shows the page title in its caption strip.
             if (!text.Load(kFont, &error)) Fail(error);
             core.SetTextRenderer(&text);
-            if (CControlUI* title = core.FindControl(L"titelLabel")) title->SetText(L"Orvanta");
+            if (CControlUI* title = core.FindControl(kCtlTitle)) title->SetText(L"Orvanta");
         } else {
             PlaceLoginButtons(core);
         }
@@ -448,7 +449,7 @@ void LoginMemory(benchmark::State& state) {
         CRecordingSource recorder(Skin());
         const long long before = LiveHeapBytes();
         auto w = std::make_unique<BenchWindow>(Kind::Login, recorder);
-        for (const wchar_t* name : {L"minbtn", L"closebtn"}) {
+        for (const wchar_t* name : {kCtlMinButton, kCtlCloseButton}) {
             CControlUI* b = w->core.FindControl(name);
             if (!b) continue;
             const UiRect rc = b->GetPos();

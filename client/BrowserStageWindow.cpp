@@ -5,9 +5,10 @@
 #include "client/ClientContext.h"
 #include "client/NavigationPolicy.h"
 #include "skin/core/UiControls.h"
+#include "resources/SkinNames.h"
 
 CWebBrowserUI* BrowserStageWindow::AttachBrowser(const wchar_t* homePage) {
-    auto* browser = static_cast<CWebBrowserUI*>(m_PaintManager.FindControl(L"WebBrowser"));
+    auto* browser = static_cast<CWebBrowserUI*>(m_PaintManager.FindControl(kCtlBrowser));
     if (!browser || std::wcscmp(browser->GetClass(), L"WebBrowserUI") != 0) return nullptr;
     m_browser = browser;
     // Only stored: the control asks for them when it creates the page at its first

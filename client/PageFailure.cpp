@@ -1,6 +1,7 @@
 #include "client/PageFailure.h"
 
 #include "skin/core/UiNumbers.h"
+#include "resources/PlayerText.h"
 
 namespace {
 
@@ -29,8 +30,8 @@ bool IsPageFailure(long status) {
 std::wstring PageFailureReason(long status) {
     if (IsHttpFailure(status)) {
         const std::wstring number = UiDecimal(status);
-        if (status >= 500) return L"游戏服务器暂时无法响应（错误 " + number + L"），请稍后重试。";
-        return L"无法打开游戏页面（错误 " + number + L"），请稍后重试。";
+        if (status >= 500) return kTextCoverServerErrorBefore + number + kTextCoverErrorAfter;
+        return kTextCoverPageErrorBefore + number + kTextCoverErrorAfter;
     }
-    return L"无法连接到游戏服务器，请检查网络后重试。";
+    return kTextCoverNoConnection;
 }

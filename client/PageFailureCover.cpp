@@ -4,6 +4,7 @@
 #include "client/PageFailure.h"
 #include "client/StageWindows.h"
 #include "skin/core/UiControls.h"
+#include "resources/SkinNames.h"
 
 // The cover itself: a child window of the host, over the browser's area, drawn by
 // the kit from its own layout.
@@ -13,11 +14,11 @@ public:
     LPCWSTR GetWindowClassName() const override { return L"VexaPageFailure"; }
     CDuiString GetSkinFile() override { return L"netError.xml"; }
     void OnClick(TNotifyUI& msg) override {
-        if (msg.pSender && msg.pSender->GetName() == L"retrybtn" && m_cover) m_cover->Retry();
+        if (msg.pSender && msg.pSender->GetName() == kCtlRetryButton && m_cover) m_cover->Retry();
     }
     void Say(const std::wstring& title, const std::wstring& reason) {
-        if (CControlUI* c = m_PaintManager.FindControl(L"netErrorTitle")) c->SetText(title.c_str());
-        if (CControlUI* c = m_PaintManager.FindControl(L"netErrorReason")) c->SetText(reason.c_str());
+        if (CControlUI* c = m_PaintManager.FindControl(kCtlCoverTitle)) c->SetText(title.c_str());
+        if (CControlUI* c = m_PaintManager.FindControl(kCtlCoverReason)) c->SetText(reason.c_str());
     }
     void Forget() { m_cover = nullptr; }
     // Drawn at its host's scale: it lies over the host's page.

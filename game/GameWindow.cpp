@@ -1,4 +1,6 @@
 #include "game/GameWindow.h"
+#include "resources/PlayerText.h"
+#include "resources/SkinNames.h"
 
 #include <optional>
 #include <vector>
@@ -29,14 +31,14 @@ void CMircroClientPlayFrame::InitWindow() {
     ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_THICKFRAME));
 
     AttachBrowser(m_startURL.c_str());
-    m_maxButton = m_PaintManager.FindControl(L"maxbtn");
-    m_restoreButton = m_PaintManager.FindControl(L"restorebtn");
-    m_muteButton = m_PaintManager.FindControl(L"mutebtn");
-    m_unmuteButton = m_PaintManager.FindControl(L"unmutebtn");
+    m_maxButton = m_PaintManager.FindControl(kCtlMaxButton);
+    m_restoreButton = m_PaintManager.FindControl(kCtlRestoreButton);
+    m_muteButton = m_PaintManager.FindControl(kCtlMuteButton);
+    m_unmuteButton = m_PaintManager.FindControl(kCtlUnmuteButton);
     ShowMuteState();
     // The game's name until the page gives a title: the creation title is only our
     // window class's name, which the task bar and Alt+Tab would show otherwise.
-    if (CControlUI* label = m_PaintManager.FindControl(L"titelLabel"))
+    if (CControlUI* label = m_PaintManager.FindControl(kCtlTitle))
         label->SetText(g_MicroClientConfig.clientName.c_str());
     ::SetWindowTextW(m_hWnd, g_MicroClientConfig.clientName.c_str());
 
@@ -60,7 +62,7 @@ void CMircroClientPlayFrame::RegisterLogo() {
     // Blended where the icon is see-through; copied, its see-through corners would
     // show black on the title strip.
     if (!m_PaintManager.AddImage(L"Logo.png", logo, HasTransparency(logo))) return;
-    if (CControlUI* box = m_PaintManager.FindControl(L"logo")) box->SetBkImage(L"Logo.png");
+    if (CControlUI* box = m_PaintManager.FindControl(kCtlLogo)) box->SetBkImage(L"Logo.png");
 }
 
 LRESULT CMircroClientPlayFrame::OnDpiChanged(int dpi, const RECT& suggested) {
@@ -138,8 +140,7 @@ bool CMircroClientPlayFrame::HandleClientMessage(UINT uMsg, WPARAM wParam, LPARA
         return true;
     case WM_CACHE_CLEARED:
         if (m_settingsPopup) m_settingsPopup->ShowState();
-        m_tray.ShowBalloon(g_MicroClientConfig.clientName.c_str(),
-                           L"\u7F13\u5B58\u5DF2\u6E05\u7406\u5B8C\u6BD5\u3002");  // 缓存已清理完毕。
+        m_tray.ShowBalloon(g_MicroClientConfig.clientName.c_str(), kTextCacheCleared);
         return true;
     case WM_SETTINGS_POPUP_GONE:
         if (reinterpret_cast<ColorSkinWindow*>(lParam) == m_settingsPopup) m_settingsPopup = nullptr;
@@ -206,9 +207,7 @@ LRESULT CMircroClientPlayFrame::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM 
 }
 
 void CMircroClientPlayFrame::ConfirmExit() {
-    if (::MessageBoxW(m_hWnd, L"\u6B63\u5728\u6E38\u620F\u662F\u5426\u9000\u51FA\uFF1F",  // 正在游戏是否退出？
-                      L"\u63D0\u793A",                                                    // 提示
-                      MB_YESNO | MB_ICONINFORMATION) != IDYES) {
+    if (::MessageBoxW(m_hWnd, kTextExitQuestion, kTextNoticeCaption, MB_YESNO | MB_ICONINFORMATION) != IDYES) {
         return;
     }
     // The program's end; on its way it takes this window.
@@ -329,7 +328,7 @@ namespace {
 
 class TitleTarget : public IPageTitleTarget {
 public:
-    TitleTarget(CPaintManagerUI& pm, HWND window) : m_label(pm.FindControl(L"titelLabel")), m_window(window) {}
+    TitleTarget(CPaintManagerUI& pm, HWND window) : m_label(pm.FindControl(kCtlTitle)), m_window(window) {}
     bool HasTitleLabel() const override { return m_label != nullptr; }
     void SetTitleLabel(const CDuiString& title) override { m_label->SetText(title.c_str()); }
     void SetWindowTitle(const CDuiString& title) override { ::SetWindowTextW(m_window, title.c_str()); }

@@ -6,6 +6,7 @@
 
 #include "client/BrowserStageWindow.h"
 #include "game/TrayIcon.h"
+#include "resources/SkinNames.h"
 
 class ColorSkinWindow;
 
@@ -52,9 +53,7 @@ public:
     const CTrayIcon& GetTrayIcon() const { return m_tray; }
     // The first size, 1286 x 768 at 100 %: made at the largest scale up to its
     // monitor's at which that fits.
-    UiSize DesignSize() override { return UiSize{kFirstWidth, kFirstHeight}; }
-    static constexpr int kFirstWidth = 1286;
-    static constexpr int kFirstHeight = 768;
+    UiSize DesignSize() override { return UiSize{kGameFirstWidth, kGameFirstHeight}; }
     ColorSkinWindow* GetSettingsPopup() const { return m_settingsPopup; }
 
 protected:
@@ -75,7 +74,7 @@ private:
     // Where the window is when neither maximized, nor full screen, nor minimized.
     void NoteNormalRect();
     void SavePlacement() const;
-    // The restore and maximize pair for a window that is not maximized: "maxbtn" shows.
+    // The restore and maximize pair for a window that is not maximized: the maximize button shows.
     void ShowNormalButtons();
 
     CTrayIcon m_tray;

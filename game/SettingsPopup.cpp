@@ -6,6 +6,8 @@
 #include "game/AutoStartWin.h"
 #include "game/BrowserCacheWin.h"
 #include "game/FullScreenWin.h"
+#include "resources/SkinNames.h"
+#include "resources/PlayerText.h"
 
 void HeldFace::Attach(CControlUI* control) {
     m_button = dynamic_cast<CButtonUI*>(control);
@@ -37,9 +39,9 @@ ColorSkinWindow* ColorSkinWindow::Open(HWND owner, int x, int y) {
 }
 
 void ColorSkinWindow::InitWindow() {
-    m_autoStart.Attach(m_PaintManager.FindControl(L"kaijiqidong"));
-    m_clearing.Attach(m_PaintManager.FindControl(L"qinglihuancun"));
-    m_muteWhenHidden.Attach(m_PaintManager.FindControl(L"yincangjingyin"));
+    m_autoStart.Attach(m_PaintManager.FindControl(kCtlAutoStartItem));
+    m_clearing.Attach(m_PaintManager.FindControl(kCtlClearCacheItem));
+    m_muteWhenHidden.Attach(m_PaintManager.FindControl(kCtlMuteWhenHiddenItem));
     PlaceAt(m_anchorX, m_anchorY);
 }
 
@@ -52,7 +54,7 @@ void ColorSkinWindow::ShowState() {
 }
 
 void ColorSkinWindow::ShowBossKeyState() {
-    CControlUI* line = m_PaintManager.FindControl(L"laobanjianzhuangtai");
+    CControlUI* line = m_PaintManager.FindControl(kCtlBossKeyState);
     if (!line) return;
     const BossKey& key = ClientBossKey();
     switch (key.State()) {
@@ -62,11 +64,11 @@ void ColorSkinWindow::ShowBossKeyState() {
         break;
     case BossKeyState::Unavailable:
         // Another program holds the combination: the player learns why it does nothing.
-        line->SetText(L"\u4E0D\u53EF\u7528");  // 不可用
+        line->SetText(kTextBossKeyUnavailable);
         line->SetAttribute(L"textcolor", L"#FFB0281C");
         break;
     case BossKeyState::Off:
-        line->SetText(L"\u672A\u8BBE\u7F6E");  // 未设置
+        line->SetText(kTextBossKeyOff);
         line->SetAttribute(L"textcolor", L"#FF6A7F99");
         break;
     }

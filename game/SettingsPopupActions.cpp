@@ -1,4 +1,5 @@
 #include "game/SettingsPopupActions.h"
+#include "resources/SkinNames.h"
 
 namespace {
 
@@ -17,10 +18,10 @@ bool EqualsIgnoringAsciiCase(const CDuiString& a, const wchar_t* b) {
 
 PopupAction PopupActionFor(const CDuiString& type, const CDuiString& name) {
     if (!EqualsIgnoringAsciiCase(type, L"click")) return PopupAction::Ignore;
-    if (name == L"quanping") return PopupAction::FullScreen;
-    if (name == L"kaijiqidong") return PopupAction::AutoStart;
-    if (name == L"qinglihuancun") return PopupAction::ClearCache;
-    if (name == L"yincangjingyin") return PopupAction::MuteWhenHidden;
+    if (name == kCtlFullScreenItem) return PopupAction::FullScreen;
+    if (name == kCtlAutoStartItem) return PopupAction::AutoStart;
+    if (name == kCtlClearCacheItem) return PopupAction::ClearCache;
+    if (name == kCtlMuteWhenHiddenItem) return PopupAction::MuteWhenHidden;
     return PopupAction::Hide;
 }
 

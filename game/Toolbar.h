@@ -7,16 +7,16 @@
 
 enum class GameClick {
     None,
-    Restore,   // show the window in its normal size, swap to "maxbtn"
-    Maximize,  // maximize, swap to "restorebtn"
+    Restore,   // show the window in its normal size, swap to the maximize button
+    Maximize,  // maximize, swap to the restore button
     Hide,      // off the screen and the taskbar; the tray brings it back
     Minimize,
     Close,     // the exit question
     Reload,    // the browser reloads its page
     OpenPage,  // a built-in page in the default browser
     Settings,  // the settings popup
-    Mute,      // silence the game, swap to "unmutebtn"
-    Unmute,    // the game's sound back, swap to "mutebtn"
+    Mute,      // silence the game, swap to the unmute button
+    Unmute,    // the game's sound back, swap to the mute button
 };
 
 struct GameClickAction {

@@ -6,6 +6,7 @@
 #include "client/ClientConfig.h"
 #include "skin/core/UiScale.h"
 #include "skin/core/UiWindowCore.h"
+#include "resources/SkinNames.h"
 
 namespace {
 
@@ -17,12 +18,12 @@ struct LoginButton {
 };
 
 const LoginButton kLoginButtons[] = {
-    {L"minbtn", &CMicroClientConfig::miniRect, nullptr},
-    {L"closebtn", &CMicroClientConfig::closeRect, nullptr},
-    {L"officialbtn", &CMicroClientConfig::officialRect, ORVANTA_URL_OFFICIAL},
-    {L"forumbtn", &CMicroClientConfig::forumRect, ORVANTA_URL_FORUM},
-    {L"supportbtn", &CMicroClientConfig::supportRect, ORVANTA_URL_SUPPORT},
-    {L"rechargebtn", &CMicroClientConfig::rechargeRect, ORVANTA_URL_RECHARGE},
+    {kCtlMinButton, &CMicroClientConfig::miniRect, nullptr},
+    {kCtlCloseButton, &CMicroClientConfig::closeRect, nullptr},
+    {kCtlOfficialButton, &CMicroClientConfig::officialRect, ORVANTA_URL_OFFICIAL},
+    {kCtlForumButton, &CMicroClientConfig::forumRect, ORVANTA_URL_FORUM},
+    {kCtlSupportButton, &CMicroClientConfig::supportRect, ORVANTA_URL_SUPPORT},
+    {kCtlRechargeButton, &CMicroClientConfig::rechargeRect, ORVANTA_URL_RECHARGE},
 };
 
 // Sums and differences of two 32-bit numbers, done in 64 bits and brought back.

@@ -9,6 +9,8 @@
 #include "login/LoginDecisions.h"
 #include "login/LoginOverlay.h"
 #include "resources/resource.h"
+#include "resources/SkinNames.h"
+#include "resources/PlayerText.h"
 
 CMicroClientLogin* GetMicroClientLogin() {
     ClientStages& stages = Stages();
@@ -100,10 +102,10 @@ LRESULT CMicroClientLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam
 
 void CMicroClientLogin::OnClick(TNotifyUI& msg) {
     const CDuiString name = msg.pSender ? msg.pSender->GetName() : CDuiString();
-    if (name == L"minbtn") {
+    if (name == kCtlMinButton) {
         SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    } else if (name == L"closebtn") {
-        if (::MessageBoxW(m_hWnd, L"此操作将退出游戏，是否继续？", L"提示", MB_YESNO | MB_ICONINFORMATION) == IDYES)
+    } else if (name == kCtlCloseButton) {
+        if (::MessageBoxW(m_hWnd, kTextLoginExitQuestion, kTextNoticeCaption, MB_YESNO | MB_ICONINFORMATION) == IDYES)
             Close(1);
     } else if (const wchar_t* page = LoginButtonPage(name)) {
         Client().openUrl(page);

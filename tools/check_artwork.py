@@ -2,9 +2,15 @@
 """Checks the skin pictures, layouts and icon under resources/.
 
     python3 tools/check_artwork.py             # check the files in this repository
-    python3 tools/check_artwork.py --rebuild   # also regenerate twice with
-                                               # tools/make_artwork.py and demand
-                                               # identical bytes
+    python3 tools/check_artwork.py --compare   # also regenerate once with
+                                               # tools/make_artwork.py and demand the
+                                               # committed files are its bytes (./test.sh)
+    python3 tools/check_artwork.py --rebuild   # regenerate twice: the same bytes on
+                                               # both runs, and the committed ones
+
+tools/make_artwork.py is the one source of the layouts, the pictures, the icon and
+resources/SkinNames.h: a hand edit of any of them is lost at its next run, so the
+comparison counts it as a failure (and a file in resources/skin/ it does not make).
 
 Exits 0 when every check passes, 1 otherwise. Needs Debian's python3-pil and
 python3-numpy.
@@ -268,6 +274,8 @@ def check_layouts():
         check(has_bom == bom, f"{name} {'has' if bom else 'has no'} byte-order mark")
         body = data[3:] if has_bom else data
         check(body.startswith(DECL + b"\r\n"), f"{name} starts with the XML declaration")
+        check(body[len(DECL) + 2:].startswith(b"<!-- Made by tools/make_artwork.py: do not edit by hand"),
+              f"{name} says below its declaration that tools/make_artwork.py makes it")
         check(b"\n" not in body.replace(b"\r\n", b"") and b"\r" not in body.replace(b"\r\n", b""),
               f"{name} uses CR LF line ends only")
         check(body.endswith(b"\r\n"), f"{name} ends with a line end")
@@ -295,7 +303,7 @@ def check_layouts():
             check("\"file='loginBg.png'  mask='0xffff00ff'\"" in text, "login.xml background description")
             check("&apos;" not in text, "login.xml writes single quotes plainly")
             comment = re.findall(r"<!--(.*?)-->", text, re.S)
-            check(len(comment) == 1 and all(n in comment[0] for n in ("officialbtn", "forumbtn", "supportbtn", "rechargebtn")),
+            check(len(comment) == 2 and all(n in comment[1] for n in ("officialbtn", "forumbtn", "supportbtn", "rechargebtn")),
                   "login.xml comment holds the four link buttons")
             check([b.get("name") for b in root.iter("Button")] == ["minbtn", "closebtn"], "login.xml has minbtn and closebtn")
         if name == "loginWebWnd.xml":
@@ -326,20 +334,53 @@ def check_layouts():
         check(os.path.isfile(os.path.join(SKIN, pic)), f"picture {pic} named by a layout exists")
 
 
-def check_rebuild():
+GENERATED = ("skin", "icon")      # folders under resources/ the generator fills
+GENERATED_FILES = ("SkinNames.h",)  # and the files it writes beside them
+
+
+def generated_names(root):
+    """Every file the generator made under root/resources, as paths below it."""
+    base = os.path.join(root, "resources")
+    names = [sub + "/" + n for sub in GENERATED if os.path.isdir(os.path.join(base, sub))
+             for n in sorted(os.listdir(os.path.join(base, sub)))]
+    return names + [n for n in GENERATED_FILES if os.path.isfile(os.path.join(base, n))]
+
+
+def run_generator(into):
     gen = os.path.join(ROOT, "tools", "make_artwork.py")
+    r = subprocess.run([sys.executable, gen, "--root", into], capture_output=True, text=True)
+    return check(r.returncode == 0, "make_artwork.py runs: " + r.stderr.strip()[-300:])
+
+
+def check_committed(made):
+    """The committed outputs are the generator's bytes, and resources/skin holds
+    nothing else (it is packed whole into the skin package)."""
+    names = generated_names(made)
+    for name in names:
+        mine = os.path.join(ROOT, "resources", name)
+        data = open(os.path.join(made, "resources", name), "rb").read()
+        check(os.path.isfile(mine) and open(mine, "rb").read() == data,
+              f"resources/{name} is what tools/make_artwork.py makes (run it again; never edit it by hand)")
+    extra = sorted(set(generated_names(ROOT)) - set(names))
+    check(not extra, "resources/skin and resources/icon hold only what tools/make_artwork.py makes (also: "
+          + ", ".join(extra) + ")")
+
+
+def check_rebuild():
     with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
-        for d in (a, b):
-            r = subprocess.run([sys.executable, gen, "--root", d], capture_output=True, text=True)
-            if not check(r.returncode == 0, "make_artwork.py runs: " + r.stderr.strip()[-300:]):
-                return
-        for sub in ("skin", "icon"):
-            for name in sorted(os.listdir(os.path.join(a, "resources", sub))):
-                x = open(os.path.join(a, "resources", sub, name), "rb").read()
-                y = open(os.path.join(b, "resources", sub, name), "rb").read()
-                check(x == y, f"{sub}/{name} is the same on two runs")
-                mine = os.path.join(ROOT, "resources", sub, name)
-                check(os.path.isfile(mine) and open(mine, "rb").read() == x, f"resources/{sub}/{name} is up to date")
+        if not (run_generator(a) and run_generator(b)):
+            return
+        for name in generated_names(a):
+            x = open(os.path.join(a, "resources", name), "rb").read()
+            y = open(os.path.join(b, "resources", name), "rb").read()
+            check(x == y, f"{name} is the same on two runs")
+        check_committed(a)
+
+
+def check_compare():
+    with tempfile.TemporaryDirectory() as a:
+        if run_generator(a):
+            check_committed(a)
 
 
 def main():
@@ -353,6 +394,8 @@ def main():
     check_layouts()
     if "--rebuild" in sys.argv[1:]:
         check_rebuild()
+    elif "--compare" in sys.argv[1:]:
+        check_compare()
     passed = sum(1 for ok, _ in results if ok)
     failed = len(results) - passed
     print(f"check_artwork: {passed} passed, {failed} failed")

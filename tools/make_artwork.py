@@ -7,7 +7,13 @@ Run from anywhere:
     python3 tools/make_artwork.py --root DIR # writes into DIR/resources/...
 
 Outputs: resources/skin/*.png, resources/skin/bg.bmp, the layout files
-resources/skin/*.xml and the application icon resources/icon/orvanta.ico.
+resources/skin/*.xml, the application icon resources/icon/orvanta.ico, and
+resources/SkinNames.h: the control names and window sizes the code and the tests
+take from the layouts, so that no other file spells them.
+
+This script is the one source of all of these: change the skin here and run it
+again, never by hand in its outputs (tools/check_artwork.py --compare, which
+./test.sh runs, fails when an output differs from what this script makes).
 
 Needs Debian's python3-pil and python3-numpy, the WenQuanYi Micro Hei font
 (fonts-wqy-microhei) for the Chinese captions and Linux Libertine
@@ -1156,6 +1162,52 @@ def retry_face(state):
 # ---------------------------------------------------------------------------
 
 XML_DECL = '<?xml version="1.0" encoding="utf-8" standalone="yes" ?>'
+# Right below the declaration of every layout: the file is this script's output.
+GENERATED_NOTE = "<!-- Made by tools/make_artwork.py: do not edit by hand, change the script and run it again. -->"
+
+# The names of the controls the code finds, hands to the kit or decides on, with the
+# C++ name resources/SkinNames.h gives each. The layouts below are written with
+# these, so a name changes in one place.
+CONTROL_NAMES = [
+    # (C++ name, control name, what it is)
+    ("kCtlBrowser", "WebBrowser", "the page: the login overlay's and the game window's browser control"),
+    ("kCtlMinButton", "minbtn", "minimize (login window, game window)"),
+    ("kCtlCloseButton", "closebtn", "close (login window, game window)"),
+    ("kCtlOfficialButton", "officialbtn", "the login window's link buttons, placed by the configuration"),
+    ("kCtlForumButton", "forumbtn", ""),
+    ("kCtlSupportButton", "supportbtn", ""),
+    ("kCtlRechargeButton", "rechargebtn", ""),
+    ("kCtlLogo", "logo", "the game window's title strip: the application icon's box"),
+    ("kCtlTitle", "titelLabel", "the page's title"),
+    ("kCtlMuteButton", "mutebtn", "sound on: silences the game"),
+    ("kCtlUnmuteButton", "unmutebtn", "sound off: brings it back"),
+    ("kCtlReenterButton", "reenterbtn", "the toolbar: reload the game page"),
+    ("kCtlChargeButton", "chargebtn", "the toolbar's links"),
+    ("kCtlHomeButton", "guanfangbtn", ""),
+    ("kCtlForumLinkButton", "luntanbtn", ""),
+    ("kCtlServiceButton", "kefubtn", ""),
+    ("kCtlSettingsButton", "setbtn", "opens the settings popup under it"),
+    ("kCtlRefreshButton", "refreshbtn", "commented out in the layout; a skin may bring it back"),
+    ("kCtlHideButton", "hidebtn", "to the tray"),
+    ("kCtlRestoreButton", "restorebtn", "shows while maximized"),
+    ("kCtlMaxButton", "maxbtn", "shows while not maximized"),
+    ("kCtlFullScreenItem", "quanping", "the settings popup's lines"),
+    ("kCtlAutoStartItem", "kaijiqidong", ""),
+    ("kCtlClearCacheItem", "qinglihuancun", ""),
+    ("kCtlMuteWhenHiddenItem", "yincangjingyin", ""),
+    ("kCtlBossKeyLabel", "laobanjian", ""),
+    ("kCtlBossKeyState", "laobanjianzhuangtai", "the combination, or why it does not work"),
+    ("kCtlCoverTitle", "netErrorTitle", "the page-failure cover: the game's name"),
+    ("kCtlCoverReason", "netErrorReason", "what failed"),
+    ("kCtlRetryButton", "retrybtn", "asks for the failed address again"),
+]
+N = {cpp[4:]: name for cpp, name, _ in CONTROL_NAMES}  # N["MinButton"] == "minbtn"
+
+# Sizes the layouts and pictures are made for, at 100 %.
+POPUP_SIZE = (58, 108)            # the settings popup: four lines of 18 and two labels
+GAME_LAYOUT_SIZE = (637, 523)     # the game window's layout (its smallest sensible size)
+GAME_FIRST_SIZE = (1286, 768)     # the game window's first size: the title strip is drawn for it
+COVER_SIZE = (WEB_RECT[2] - WEB_RECT[0], WEB_RECT[3] - WEB_RECT[1])  # the cover: the login page's area
 BROWSER_CLSID = "{8856F961-340A-11D0-A96B-00C04FD705A2}"
 BUTTON_TEXT = 'textcolor="#FF000000" disabledtextcolor="#FFA7A6AA" align="center"'
 
@@ -1178,13 +1230,13 @@ def login_xml():
         '\t<Font name="新宋体" size="15" bold="true" italic="false" />',
         '\t<Container>',
         "\t\t<VerticalLayout bkimage=\"file='loginBg.png'  mask='0xffff00ff'\">",
-        '\t\t\t' + btn("minbtn", "minimize_n.png", "minimize_h.png", "minimize_p.png"),
-        '\t\t\t' + btn("closebtn", "close_n.png", "close_h.png", "close_p.png"),
+        '\t\t\t' + btn(N["MinButton"], "minimize_n.png", "minimize_h.png", "minimize_p.png"),
+        '\t\t\t' + btn(N["CloseButton"], "close_n.png", "close_h.png", "close_p.png"),
         '\t\t\t<!--',
-        '\t\t\t' + btn("officialbtn", "jrgw_n.png", "jrgw_h.png", "jrgw_n.png", True),
-        '\t\t\t' + btn("forumbtn", "hblt_n.png", "hblt_h.png", "hblt_n.png", True),
-        '\t\t\t' + btn("supportbtn", "yxkf_n.png", "yxkf_h.png", "yxkf_n.png", True),
-        '\t\t\t' + btn("rechargebtn", "czzz_n.png", "czzz_h.png", "czzz_n.png", True),
+        '\t\t\t' + btn(N["OfficialButton"], "jrgw_n.png", "jrgw_h.png", "jrgw_n.png", True),
+        '\t\t\t' + btn(N["ForumButton"], "hblt_n.png", "hblt_h.png", "hblt_n.png", True),
+        '\t\t\t' + btn(N["SupportButton"], "yxkf_n.png", "yxkf_h.png", "yxkf_n.png", True),
+        '\t\t\t' + btn(N["RechargeButton"], "czzz_n.png", "czzz_h.png", "czzz_n.png", True),
         '\t\t\t-->',
         '\t\t</VerticalLayout>',
         '\t</Container>',
@@ -1198,7 +1250,7 @@ def login_web_xml():
         XML_DECL,
         '<Window size="637,523">',
         '\t<VerticalLayout>',
-        f'\t\t<WebBrowser name="WebBrowser" clsid="{BROWSER_CLSID}" autonavi="true" delaycreate="true" homepage="about:blank" />',
+        f'\t\t<WebBrowser name="{N["Browser"]}" clsid="{BROWSER_CLSID}" autonavi="true" delaycreate="true" homepage="about:blank" />',
         '\t</VerticalLayout>',
         '</Window>',
     ]
@@ -1209,7 +1261,7 @@ def play_game_xml():
     gap = "<HorizontalLayout />"
     lines = [
         XML_DECL,
-        '<Window size="637,523" sizebox="4,4,6,6" caption="0,0,0,98" roundcorner="5,5">',
+        f'<Window size="{GAME_LAYOUT_SIZE[0]},{GAME_LAYOUT_SIZE[1]}" sizebox="4,4,6,6" caption="0,0,0,98" roundcorner="5,5">',
         t + '<Font name="新宋体" size="15" bold="true" italic="false" />',
         t + '<Container>',
         t * 2 + '<VerticalLayout bkimage="file=&apos;PlayGameBg.png&apos; corner=&apos;10,32,10,10&apos; mask=&apos;0xffff00ff&apos;">',
@@ -1218,10 +1270,10 @@ def play_game_xml():
         t * 5 + '<VerticalLayout width="10" />',
         t * 5 + '<VerticalLayout width="16">',
         t * 6 + '<VerticalLayout height="9" />',
-        t * 6 + '<VerticalLayout name="logo" width="16" height="16" />',
+        t * 6 + f'<VerticalLayout name="{N["Logo"]}" width="16" height="16" />',
         t * 5 + '</VerticalLayout>',
         t * 5 + '<VerticalLayout width="4" />',
-        t * 5 + '<Label name="titelLabel" text="" textcolor="#00FFFBF0" disabledtextcolor="#FFA7A6AA" />',
+        t * 5 + f'<Label name="{N["Title"]}" text="" textcolor="#00FFFBF0" disabledtextcolor="#FFA7A6AA" />',
         t * 4 + '</HorizontalLayout>',
         t * 4 + '<!--<VerticalLayout pos="0,0,0,0" />-->',
         t * 4 + gap,
@@ -1229,8 +1281,8 @@ def play_game_xml():
         t * 4 + '<VerticalLayout width="18">',
         t * 5 + gap,
         t * 5 + '<HorizontalLayout width="18" height="18">',
-        t * 6 + strip_button("mutebtn", "shengyin.png", 18),
-        t * 6 + strip_button("unmutebtn", "jingyin.png", 18, extra=' visible="false"'),
+        t * 6 + strip_button(N["MuteButton"], "shengyin.png", 18),
+        t * 6 + strip_button(N["UnmuteButton"], "jingyin.png", 18, extra=' visible="false"'),
         t * 5 + '</HorizontalLayout>',
         t * 5 + gap,
         t * 4 + '</VerticalLayout>',
@@ -1239,8 +1291,8 @@ def play_game_xml():
         t * 5 + gap,
         t * 5 + '<HorizontalLayout width="243" height="18">',
     ]
-    links = [("reenterbtn", "shuaxin.png"), ("chargebtn", "chongzhi.png"), ("guanfangbtn", "guanwang.png"),
-             ("luntanbtn", "luntan.png"), ("kefubtn", "kefu.png"), ("setbtn", "shezhi.png")]
+    links = [(N["ReenterButton"], "shuaxin.png"), (N["ChargeButton"], "chongzhi.png"), (N["HomeButton"], "guanwang.png"),
+             (N["ForumLinkButton"], "luntan.png"), (N["ServiceButton"], "kefu.png"), (N["SettingsButton"], "shezhi.png")]
     for i, (name, pic) in enumerate(links):
         if i:
             lines.append(t * 6 + gap)
@@ -1253,16 +1305,16 @@ def play_game_xml():
         t * 4 + '<VerticalLayout width="81">',
         t * 5 + gap,
         t * 5 + '<HorizontalLayout width="81" height="18">',
-        t * 6 + '<!--' + strip_button("refreshbtn", "refreshbtn.png", 18) + '-->',
+        t * 6 + '<!--' + strip_button(N["RefreshButton"], "refreshbtn.png", 18) + '-->',
         t * 6 + '<!--' + gap + '-->',
-        t * 6 + strip_button("hidebtn", "traybtn.png", 18),
+        t * 6 + strip_button(N["HideButton"], "traybtn.png", 18),
         t * 6 + gap,
-        t * 6 + strip_button("minbtn", "minibtn.png", 18),
+        t * 6 + strip_button(N["MinButton"], "minibtn.png", 18),
         t * 6 + gap,
-        t * 6 + strip_button("restorebtn", "maxbtn.png", 18),
-        t * 6 + strip_button("maxbtn", "maxbtn.png", 18, extra=' visible="false"'),
+        t * 6 + strip_button(N["RestoreButton"], "maxbtn.png", 18),
+        t * 6 + strip_button(N["MaxButton"], "maxbtn.png", 18, extra=' visible="false"'),
         t * 6 + gap,
-        t * 6 + strip_button("closebtn", "closebtn.png", 18),
+        t * 6 + strip_button(N["CloseButton"], "closebtn.png", 18),
         t * 5 + '</HorizontalLayout>',
         t * 5 + gap,
         t * 4 + '</VerticalLayout>',
@@ -1270,7 +1322,7 @@ def play_game_xml():
         t * 3 + '</HorizontalLayout>',
         t * 3 + '<HorizontalLayout>',
         t * 4 + '<VerticalLayout width="2" />',
-        t * 4 + f'<WebBrowser name="WebBrowser" clsid="{BROWSER_CLSID}" autonavi="true" delaycreate="true" />',
+        t * 4 + f'<WebBrowser name="{N["Browser"]}" clsid="{BROWSER_CLSID}" autonavi="true" delaycreate="true" />',
         t * 4 + '<VerticalLayout width="2" />',
         t * 3 + '</HorizontalLayout>',
         t * 3 + '<VerticalLayout height="2" />',
@@ -1283,19 +1335,20 @@ def play_game_xml():
 
 def set_wnd_xml():
     t = "\t"
+    w, h = POPUP_SIZE
     return [
         XML_DECL,
-        '<Window sizebox="4,4,6,6" caption="0,0,0,30" roundcorner="4,4" size="58,108" mininfo="58,108" opacity="true" transparency="0">',
+        f'<Window sizebox="4,4,6,6" caption="0,0,0,30" roundcorner="4,4" size="{w},{h}" mininfo="{w},{h}" opacity="true" transparency="0">',
         t + '<Font name="微软雅黑" size="12" bold="false" default="true" />',
         t + '<Font name="微软雅黑" size="12" bold="true" />',
-        t + '<VerticalLayout bordersize="0" pos="0,0,58,108" width="58" height="108" bkimage="file=\'bg.bmp\' corner=\'4,4,2,2\' mask=\'0xffffffff\'">',
-        t * 2 + strip_button("quanping", "quanping.png", 58),
-        t * 2 + strip_button("kaijiqidong", "kaijiqidong.png", 58),
-        t * 2 + strip_button("qinglihuancun", "qinglihuancun.png", 58),
-        t * 2 + strip_button("yincangjingyin", "yincangjingyin.png", 58),
+        t + f'<VerticalLayout bordersize="0" pos="0,0,{w},{h}" width="{w}" height="{h}" bkimage="file=\'bg.bmp\' corner=\'4,4,2,2\' mask=\'0xffffffff\'">',
+        t * 2 + strip_button(N["FullScreenItem"], "quanping.png", w),
+        t * 2 + strip_button(N["AutoStartItem"], "kaijiqidong.png", w),
+        t * 2 + strip_button(N["ClearCacheItem"], "qinglihuancun.png", w),
+        t * 2 + strip_button(N["MuteWhenHiddenItem"], "yincangjingyin.png", w),
         # the boss key: its name, then the combination or why it does not work
-        t * 2 + '<Label name="laobanjian" height="18" text="老板键" align="center" textcolor="#FF1D3F6E" />',
-        t * 2 + '<Label name="laobanjianzhuangtai" height="18" text="" align="center" textcolor="#FF1D3F6E" />',
+        t * 2 + f'<Label name="{N["BossKeyLabel"]}" height="18" text="老板键" align="center" textcolor="#FF1D3F6E" />',
+        t * 2 + f'<Label name="{N["BossKeyState"]}" height="18" text="" align="center" textcolor="#FF1D3F6E" />',
         t + '</VerticalLayout>',
         '</Window>',
     ]
@@ -1311,7 +1364,7 @@ def net_error_xml():
         return f"file={q}retry.png{q} source={q}{a},0,{b},{bh}{q}"
     return [
         XML_DECL,
-        '<Window size="482,365">',
+        f'<Window size="{COVER_SIZE[0]},{COVER_SIZE[1]}">',
         t + '<Font name="微软雅黑" size="18" bold="true" />',
         t + '<Font name="微软雅黑" size="13" bold="false" />',
         t + f'<VerticalLayout bkimage="file={q}netErrorBg.png{q}">',
@@ -1320,12 +1373,12 @@ def net_error_xml():
         t * 3 + '<HorizontalLayout />',
         t * 3 + f'<VerticalLayout width="{pw}" bkimage="file={q}netErrorPanel.png{q}">',
         t * 4 + '<VerticalLayout height="62" />',
-        t * 4 + '<Label name="netErrorTitle" height="30" font="0" align="center" textcolor="#FFF8E2A0" />',
-        t * 4 + '<Label name="netErrorReason" height="26" font="1" align="center" textcolor="#FFD8E2F4" />',
+        t * 4 + f'<Label name="{N["CoverTitle"]}" height="30" font="0" align="center" textcolor="#FFF8E2A0" />',
+        t * 4 + f'<Label name="{N["CoverReason"]}" height="26" font="1" align="center" textcolor="#FFD8E2F4" />',
         t * 4 + '<VerticalLayout height="18" />',
         t * 4 + f'<HorizontalLayout height="{bh}">',
         t * 5 + '<HorizontalLayout />',
-        t * 5 + (f'<Button name="retrybtn" width="{bw}" height="{bh}" normalimage="{face(0, bw)}" '
+        t * 5 + (f'<Button name="{N["RetryButton"]}" width="{bw}" height="{bh}" normalimage="{face(0, bw)}" '
                  f'hotimage="{face(bw, 2 * bw)}" pushedimage="{face(2 * bw, 3 * bw)}" />'),
         t * 5 + '<HorizontalLayout />',
         t * 4 + '</HorizontalLayout>',
@@ -1340,12 +1393,44 @@ def net_error_xml():
 
 
 def write_layout(path, lines, bom, ascii_only=False):
+    lines = [lines[0], GENERATED_NOTE] + lines[1:]
     text = "\r\n".join(lines) + "\r\n"
     data = text.encode("ascii" if ascii_only else "utf-8")
     if bom:
         data = b"\xef\xbb\xbf" + data
     with open(path, "wb") as f:
         f.write(data)
+
+
+def skin_names_h():
+    """resources/SkinNames.h: the names and sizes above, for the code and the tests."""
+    def size(name, wh, what):
+        return [f"// {what}", f"constexpr int k{name}Width = {wh[0]};", f"constexpr int k{name}Height = {wh[1]};"]
+
+    def rect(name, r, what):
+        return [f"// {what}", f"constexpr int k{name}[4] = {{{r[0]}, {r[1]}, {r[2]}, {r[3]}}};"]
+
+    lines = [
+        "// Made by tools/make_artwork.py: do not edit by hand, change the script and run it again.",
+        "// The names of the skin's controls the code looks up, and the sizes its layouts and",
+        "// pictures are made for (at 100 %). Every layer may include it; it needs no other header.",
+        "#pragma once",
+        "",
+    ]
+    for cpp, name, what in CONTROL_NAMES:
+        if what:
+            lines.append(f"// {what}")
+        lines.append(f'constexpr wchar_t {cpp}[] = L"{name}";')
+    lines.append("")
+    lines += size("Popup", POPUP_SIZE, "The settings popup (setWnd.xml).")
+    lines += size("LoginWindow", (LOGIN_W, LOGIN_H), "The login window: its background picture (loginBg.png).")
+    lines += rect("LoginPageRect", WEB_RECT, "Where the login page sits over that picture, inside its frame (left, top, right, bottom).")
+    lines += rect("LoginMinRect", MIN_RECT, "The login window's minimize and close buttons on the picture.")
+    lines += rect("LoginCloseRect", CLOSE_RECT, "")[1:]
+    lines += size("GameLayout", GAME_LAYOUT_SIZE, "The game window's layout (playGameWindow.xml).")
+    lines += size("GameFirst", GAME_FIRST_SIZE, "The game window's first size, the one its title strip is drawn for.")
+    lines += size("Cover", COVER_SIZE, "The page-failure cover (netError.xml): the login page's area.")
+    return lines
 
 
 def draw_pictures(p):
@@ -1395,6 +1480,8 @@ def main():
     write_layout(p("playGameWindow.xml"), play_game_xml(), bom=True)
     write_layout(p("setWnd.xml"), set_wnd_xml(), bom=False)
     write_layout(p("netError.xml"), net_error_xml(), bom=False)
+    with open(os.path.join(root, "resources", "SkinNames.h"), "wb") as f:
+        f.write(("\n".join(skin_names_h()) + "\n").encode("ascii"))
 
     global S
     # Every picture twice: as shipped, and drawn at twice the size for displays above

@@ -8,6 +8,8 @@
 #include "skin/win/SkinResources.h"
 #include "skin/win/ControlFactory.h"
 #include "skin/win/Dpi.h"
+#include "resources/SkinNames.h"
+#include "resources/PlayerText.h"
 
 bool IsCaptionDragClass(const wchar_t* cls) {
     return cls && _wcsicmp(cls, L"ButtonUI") != 0 && _wcsicmp(cls, L"OptionUI") != 0 && _wcsicmp(cls, L"TextUI") != 0;
@@ -128,7 +130,7 @@ bool WindowImplBase::LoadSkin() {
     }
     if (!root) {
         if (UiModule().beforeLayoutFailureExit) UiModule().beforeLayoutFailureExit();
-        ::MessageBoxW(nullptr, L"加载资源文件失败", L"Duilib", MB_OK | MB_ICONERROR);
+        ::MessageBoxW(nullptr, kTextSkinLoadFailed, kTextSkinLoadFailedCaption, MB_OK | MB_ICONERROR);
         ::ExitProcess(1);
     }
     // The scale first: the initial size is taken at it.
@@ -149,10 +151,10 @@ void WindowImplBase::Notify(TNotifyUI& msg) {
 void WindowImplBase::OnClick(TNotifyUI& msg) {
     // The kit's stock window buttons, for windows that do not handle them themselves.
     const CDuiString& name = msg.pSender ? msg.pSender->GetName() : CDuiString();
-    if (name == L"closebtn") Close();
-    else if (name == L"minbtn") SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    else if (name == L"maxbtn") SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    else if (name == L"restorebtn") SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    if (name == kCtlCloseButton) Close();
+    else if (name == kCtlMinButton) SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    else if (name == kCtlMaxButton) SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    else if (name == kCtlRestoreButton) SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
 LRESULT WindowImplBase::OnClose(UINT, WPARAM, LPARAM, bool& bHandled) {

@@ -11,6 +11,7 @@
 
 #include "app/Startup.h"
 #include "tests/crash/CrashProbe.h"
+#include "resources/PlayerText.h"
 
 using namespace e2e;
 
@@ -180,7 +181,7 @@ TEST_F(CrashReportOffer, AskedOnceAndSentOnlyAfterYes) {
     ClientProcess* p = nullptr;
     HWND box = StartAndFindQuestion(exe, &p);
     ASSERT_NE(box, nullptr) << "no question about the last crash";
-    EXPECT_NE(MessageBoxText(box).find(L"错误报告"), std::wstring::npos) << testing::PrintToString(MessageBoxText(box));
+    EXPECT_EQ(MessageBoxText(box), kTextCrashReportQuestion) << testing::PrintToString(MessageBoxText(box));
     EXPECT_EQ(WindowText(box), name_);
     EXPECT_EQ(FilesIn(folder_).size(), 5u) << "the newest five dumps are kept";
     EXPECT_FALSE(FileExists(Dump(stamps[0])));

@@ -25,6 +25,7 @@
 #include "skin/core/UiScale.h"
 #include "skin/core/UiWindowCore.h"
 #include "skin/core/ZipPackage.h"
+#include "resources/SkinNames.h"
 
 using namespace e2e;
 
@@ -79,8 +80,8 @@ bool LoadReference(const std::string& name, UiPreparedImage& out) {
     std::string path = "Z:" ORVANTA_FIXTURES_DIR "/reference/" + name;
     std::replace(path.begin(), path.end(), '/', '\\');
     const std::string bytes = ReadFileBytes(std::wstring(path.begin(), path.end()));
-    return !bytes.empty() && UiPrepareImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false, 0,
-                                            true, out);
+    return !bytes.empty() &&
+           UiPrepareImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), false, 0, true, out);
 }
 
 // Screen pixels of `window` at its client origin against the reference's opaque
@@ -129,8 +130,8 @@ constexpr RECT kCloseRect = {981, 218, 1041, 268};
 constexpr SIZE kLoginSize = {1158, 730};
 
 std::string RefName(const char* layout, LONG w, LONG h, int dpi, const char* extra = "") {
-    return std::string(layout) + "-" + std::to_string(w) + "x" + std::to_string(h) + "-" + std::to_string(dpi) +
-           extra + ".png";
+    return std::string(layout) + "-" + std::to_string(w) + "x" + std::to_string(h) + "-" + std::to_string(dpi) + extra +
+           ".png";
 }
 
 // Where the kit places a control of a layout of the client's package in a window of
@@ -216,7 +217,8 @@ TEST_F(DisplayScale, TheCloseButtonIsHotWhereItIsDrawnAndTheBackgroundDragsTheWi
     ASSERT_TRUE(LoadReference(RefName("login", w, h, dpi_), ref));
     const RECT close = Scaled(kCloseRect, dpi_);
     const std::vector<RECT> aside = {Scaled(kLoginWebRect, dpi_), close};
-    ASSERT_TRUE(WaitUntil([&] { return CompareWithReference(login_, ref, {Scaled(kLoginWebRect, dpi_)}, 8).differing == 0; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return CompareWithReference(login_, ref, {Scaled(kLoginWebRect, dpi_)}, 8).differing == 0; }));
     // The pointer onto the button's middle, as a player moves it: the button lights
     // up exactly where it is drawn, and nothing else changes.
     BringToFront(login_);
@@ -257,7 +259,8 @@ TEST_F(DisplayScale, TheGameWindowsToolbarAndTheSettingsPopupAreAtTheScale) {
     ASSERT_TRUE(WaitUntil([&] {
         const RECT r = Rect(game);
         return !IsZoomed(game) && r.right - r.left == w && r.bottom - r.top == h;
-    })) << "restored to " << Text(Rect(game));
+    })) << "restored to "
+        << Text(Rect(game));
     UiPreparedImage ref;
     ASSERT_TRUE(LoadReference(RefName("game", w, h, dpi_), ref));
     // The title strip's right part: the sound, the six links and the window buttons
@@ -269,7 +272,7 @@ TEST_F(DisplayScale, TheGameWindowsToolbarAndTheSettingsPopupAreAtTheScale) {
 
     // The settings button where the kit places it at this scale, and the popup under
     // it at its own scaled size.
-    const RECT set = PlacedControl(exe, "playGameWindow.xml", L"setbtn", SIZE{w, h}, dpi_);
+    const RECT set = PlacedControl(exe, "playGameWindow.xml", kCtlSettingsButton, SIZE{w, h}, dpi_);
     ASSERT_GT(set.right, set.left);
     const RECT wr = Rect(game);
     const LPARAM at = MAKELPARAM((set.left + set.right) / 2, (set.top + set.bottom) / 2);
@@ -282,14 +285,16 @@ TEST_F(DisplayScale, TheGameWindowsToolbarAndTheSettingsPopupAreAtTheScale) {
         popup = shown.empty() ? nullptr : shown.front();
         const RECT r = popup ? Rect(popup) : RECT{};
         return popup && r.left == wr.left + set.right && r.top == wr.top + set.bottom &&
-               r.right - r.left == UiScale(58, dpi_) && r.bottom - r.top == UiScale(108, dpi_);
-    })) << "no popup " << UiScale(58, dpi_) << " x " << UiScale(108, dpi_) << " under the settings button";
+               r.right - r.left == UiScale(kPopupWidth, dpi_) && r.bottom - r.top == UiScale(kPopupHeight, dpi_);
+    })) << "no popup "
+        << UiScale(kPopupWidth, dpi_) << " x " << UiScale(kPopupHeight, dpi_) << " under the settings button";
     if (popup) {
         UiPreparedImage pref;
-        ASSERT_TRUE(LoadReference(RefName("settings", UiScale(58, dpi_), UiScale(108, dpi_), dpi_), pref));
+        ASSERT_TRUE(
+            LoadReference(RefName("settings", UiScale(kPopupWidth, dpi_), UiScale(kPopupHeight, dpi_), dpi_), pref));
         // Its four buttons (the boss key's text lines below are drawn by the system),
         // less the two top corners its rounded region cuts away.
-        const LONG pw = UiScale(58, dpi_), corner = UiScale(4, dpi_);
+        const LONG pw = UiScale(kPopupWidth, dpi_), corner = UiScale(4, dpi_);
         const RECT buttons = {0, 0, pw, UiScale(72, dpi_)};
         const std::vector<RECT> corners = {{0, 0, corner, corner}, {pw - corner, 0, pw, corner}};
         PostMessageW(popup, WM_MOUSEMOVE, 0, MAKELPARAM(1, UiScale(100, dpi_)));
@@ -309,7 +314,8 @@ using DisplayScaleSmallScreen = DisplayScale;
 TEST_F(DisplayScaleSmallScreen, TheLoginWindowTakesTheLargestScaleThatFitsAndNeverLessThan100Percent) {
     ASSERT_NO_FATAL_FAILURE(StartLogin(ClientExe()));
     const RECT wa = WorkArea();
-    const int fit = UiFitDpi(dpi_, UiSize{kLoginSize.cx, kLoginSize.cy}, UiSize{wa.right - wa.left, wa.bottom - wa.top});
+    const int fit =
+        UiFitDpi(dpi_, UiSize{kLoginSize.cx, kLoginSize.cy}, UiSize{wa.right - wa.left, wa.bottom - wa.top});
     ASSERT_LT(fit, dpi_) << "the screen is large enough for the desktop's scale: not this suite's screen";
     const RECT rc = Rect(login_);
     EXPECT_EQ(rc.right - rc.left, UiScale(kLoginSize.cx, fit)) << Text(rc);
@@ -381,8 +387,8 @@ TEST_F(DisplayScaleChange, AMoveToAMonitorAt150PercentRedrawsTheLoginWindowThere
     const SharedRect shared(p_->Handle(), suggested);
     ASSERT_NE(shared.Address(), 0) << "no memory at one address in both programs";
     DWORD_PTR answer = 0;
-    ASSERT_TRUE(SendMessageTimeoutW(login_, WM_DPICHANGED, MAKEWPARAM(144, 144), shared.Address(), SMTO_NORMAL, 5000,
-                                    &answer));
+    ASSERT_TRUE(
+        SendMessageTimeoutW(login_, WM_DPICHANGED, MAKEWPARAM(144, 144), shared.Address(), SMTO_NORMAL, 5000, &answer));
     EXPECT_TRUE(WaitUntil([&] { return SameRect(suggested, Rect(login_)); }))
         << "the window is at " << Text(Rect(login_)) << ", not at the suggested " << Text(suggested);
     dpi_ = 144;

@@ -12,12 +12,13 @@
 #include <algorithm>
 
 #include "client/Brand.h"
+#include "resources/PlayerText.h"
+#include "resources/SkinNames.h"
 
 namespace e2e {
 
-
-inline constexpr wchar_t kQuestion[] = L"\u6B63\u5728\u6E38\u620F\u662F\u5426\u9000\u51FA\uFF1F";  // 正在游戏是否退出？
-inline constexpr wchar_t kCaption[] = L"\u63D0\u793A";                                             // 提示
+inline constexpr const wchar_t* kQuestion = kTextExitQuestion;
+inline constexpr const wchar_t* kCaption = kTextNoticeCaption;
 inline constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 inline std::string HandOffConfig() {
@@ -144,11 +145,15 @@ inline void DeleteRegValue(HKEY root, const wchar_t* path, REGSAM view, const wc
 inline bool ReadRunValue(std::wstring& value, DWORD& type, DWORD& bytes) {
     return ReadRegValue(HKEY_LOCAL_MACHINE, kRunKey, KEY_WOW64_64KEY, L"TEST", value, type, bytes);
 }
-inline void DeleteRunValue() { DeleteRegValue(HKEY_LOCAL_MACHINE, kRunKey, KEY_WOW64_64KEY, L"TEST"); }
+inline void DeleteRunValue() {
+    DeleteRegValue(HKEY_LOCAL_MACHINE, kRunKey, KEY_WOW64_64KEY, L"TEST");
+}
 inline bool ReadUserRunValue(std::wstring& value, DWORD& type, DWORD& bytes) {
     return ReadRegValue(HKEY_CURRENT_USER, kUserRunKey, 0, L"Orvanta", value, type, bytes);
 }
-inline void DeleteUserRunValue() { DeleteRegValue(HKEY_CURRENT_USER, kUserRunKey, 0, L"Orvanta"); }
+inline void DeleteUserRunValue() {
+    DeleteRegValue(HKEY_CURRENT_USER, kUserRunKey, 0, L"Orvanta");
+}
 
 // The machine-wide value an older version wrote.
 inline bool WriteRunValue(const std::wstring& command) {
@@ -297,9 +302,10 @@ protected:
             popup = Popup();
             RECT rc = popup ? Rect(popup) : RECT{};
             return popup && rc.left == wr.left + set.right && rc.top == wr.top + set.bottom &&
-                   rc.right - rc.left == 58 && rc.bottom - rc.top == 108;
-        })) << "no popup 58 x 108 at the anchor "
-            << wr.left + set.right << "," << wr.top + set.bottom;
+                   rc.right - rc.left == kPopupWidth && rc.bottom - rc.top == kPopupHeight;
+        })) << "no popup "
+            << kPopupWidth << " x " << kPopupHeight << " at the anchor " << wr.left + set.right << ","
+            << wr.top + set.bottom;
         return popup;
     }
 

@@ -8,6 +8,8 @@
 #include "GameStage.h"
 
 #include "client/Brand.h"
+#include "resources/PlayerText.h"
+#include "resources/SkinNames.h"
 
 using namespace e2e;
 
@@ -382,7 +384,7 @@ TEST_F(GameStage, ASecondStartBringsTheGameWindowBack) {
         ClientProcess& second = Launch(exe_);
         HWND box = WaitForWindow(second.Pid(), L"#32770", kCaption);
         ASSERT_NE(box, nullptr) << "the second start said nothing";
-        EXPECT_EQ(MessageBoxText(box), L"\u5FAE\u7AEF\u5DF2\u7ECF\u8FD0\u884C\u4E86\u3002");  // 微端已经运行了。
+        EXPECT_EQ(MessageBoxText(box), kTextAlreadyRunning);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         DWORD code = 1;
         ASSERT_TRUE(second.WaitExit(kExitTimeout, &code));
@@ -530,7 +532,8 @@ TEST_F(GameStage, KaijiqidongTurnsStartingWithWindowsOnAndOffForThisUser) {
         ASSERT_NE(popup, nullptr);
         Settle(popup);
         const RECT button = {ClientToScreenPoint(popup, 0, 18).x, ClientToScreenPoint(popup, 0, 18).y,
-                             ClientToScreenPoint(popup, 58, 36).x, ClientToScreenPoint(popup, 58, 36).y};
+                             ClientToScreenPoint(popup, kPopupWidth, 36).x,
+                             ClientToScreenPoint(popup, kPopupWidth, 36).y};
         const std::vector<uint32_t> offFace = ScreenPixels(button);
 
         // On: the per-user value, the quoted path, and nothing machine-wide.

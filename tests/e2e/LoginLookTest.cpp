@@ -2,6 +2,7 @@
 // opaque, the desktop where it is see-through, and the close button's faces as
 // the pointer moves over it and presses it.
 #include "ClientTest.h"
+#include "resources/PlayerText.h"
 
 using namespace e2e;
 
@@ -44,7 +45,8 @@ TEST_F(LoginLook, OpaqueArtworkShowsAndSeeThroughPartsShowTheDesktop) {
     ASSERT_EQ(rc.left, left);
     ASSERT_EQ(rc.top, top);
     ASSERT_TRUE(WaitUntil([&] {
-        return ScreenPixel(left + opaque[0].x, top + opaque[0].y) == (bg.bitmap.At(opaque[0].x, opaque[0].y) & 0xFFFFFF);
+        return ScreenPixel(left + opaque[0].x, top + opaque[0].y) ==
+               (bg.bitmap.At(opaque[0].x, opaque[0].y) & 0xFFFFFF);
     })) << "the artwork never showed";
     for (const POINT& q : opaque) {
         EXPECT_EQ(ScreenPixel(left + q.x, top + q.y), bg.bitmap.At(q.x, q.y) & 0xFFFFFF) << q.x << "," << q.y;
@@ -71,7 +73,8 @@ TEST_F(LoginLook, CloseButtonTurnsHotAndPushedUnderRealInput) {
             for (int dx = 2; dx < 60; dx += 4) {
                 int sx = ((2 * dx + 1) * 50) / 120, sy = dy;
                 bool allOpaque = true;
-                for (const UiPreparedImage& pic : pictures) allOpaque = allOpaque && (pic.bitmap.At(sx, sy) >> 24) == 255;
+                for (const UiPreparedImage& pic : pictures)
+                    allOpaque = allOpaque && (pic.bitmap.At(sx, sy) >> 24) == 255;
                 if (!allOpaque) continue;
                 ++compared;
                 POINT s = ClientToScreenPoint(login, close.left + dx, close.top + dy);
@@ -90,7 +93,7 @@ TEST_F(LoginLook, CloseButtonTurnsHotAndPushedUnderRealInput) {
     EXPECT_TRUE(WaitUntil([&] { return matches(2); })) << "pushed face not shown";
     MouseButton(false);
     // The click reached the window: it asks before closing.
-    HWND box = WaitForWindow(p.Pid(), L"#32770", L"\u63D0\u793A");
+    HWND box = WaitForWindow(p.Pid(), L"#32770", kTextNoticeCaption);
     ASSERT_NE(box, nullptr) << "the click did not reach the window";
     PostMessageW(box, WM_COMMAND, IDYES, 0);
     DWORD code = 1;

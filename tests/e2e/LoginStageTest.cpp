@@ -4,9 +4,12 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "client/Brand.h"
+#include "resources/PlayerText.h"
+#include "resources/SkinNames.h"
 
 using namespace e2e;
 
@@ -38,13 +41,18 @@ protected:
     // The client ends with 0, and no question shows while it does.
     void ExpectEndWithoutAQuestion() {
         DWORD code = 1;
-        ASSERT_TRUE(WaitUntil([&] {
-            EXPECT_TRUE(FindWindows(p_->Pid(), L"#32770", nullptr).empty());
-            return p_->WaitExit(0, &code);
-        }, kExitTimeout)) << "the program did not end";
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                EXPECT_TRUE(FindWindows(p_->Pid(), L"#32770", nullptr).empty());
+                return p_->WaitExit(0, &code);
+            },
+            kExitTimeout))
+            << "the program did not end";
         EXPECT_EQ(code, 0u);
     }
-    POINT Centre(const RECT& rc) { return ClientToScreenPoint(login_, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2); }
+    POINT Centre(const RECT& rc) {
+        return ClientToScreenPoint(login_, (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    }
     // A round trip through the client's input: a real click on minbtn minimizes
     // the login window once every earlier real input has been handled; then it is
     // restored.
@@ -147,10 +155,9 @@ TEST_F(LoginStage, CloseButtonAsksFirst) {
         SCOPED_TRACE(answer == IDNO ? "No" : "Yes");
         POINT c = Centre(kClose);
         ClickAt(c.x, c.y);
-        HWND box = WaitForWindow(p_->Pid(), L"#32770", L"\u63D0\u793A");  // 提示
+        HWND box = WaitForWindow(p_->Pid(), L"#32770", kTextNoticeCaption);
         ASSERT_NE(box, nullptr) << "no question";
-        EXPECT_EQ(MessageBoxText(box),
-                  L"\u6B64\u64CD\u4F5C\u5C06\u9000\u51FA\u6E38\u620F\uFF0C\u662F\u5426\u7EE7\u7EED\uFF1F");
+        EXPECT_EQ(MessageBoxText(box), kTextLoginExitQuestion);
         EXPECT_EQ(GetWindow(box, GW_OWNER), login_);
         EXPECT_NE(GetDlgItem(box, IDYES), nullptr);
         EXPECT_NE(GetDlgItem(box, IDNO), nullptr);
@@ -217,11 +224,14 @@ TEST_F(LoginStage, TheOverlayRequestsTheLoginPage) {
     ASSERT_TRUE(listener.Started());
     const std::string url = "http://127.0.0.1:" + std::to_string(listener.Port()) + "/client";
     StartAndFind(VariantWithConfig(L"listener", ShippedConfigWith("<loginURL value=\"" + url + "\" />")));
-    ASSERT_TRUE(WaitUntil([&] {
-        for (const std::string& r : listener.Requests())
-            if (r.rfind("GET /client ", 0) == 0) return true;
-        return false;
-    }, 15000)) << "the login page was never requested";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const std::string& r : listener.Requests())
+                if (r.rfind("GET /client ", 0) == 0) return true;
+            return false;
+        },
+        15000))
+        << "the login page was never requested";
     CloseAndExpectExitZero(*p_, login_);
 }
 
@@ -251,7 +261,8 @@ TEST_F(LoginStage, KeywordNavigationHandsOffToOneGameWindow) {
         ASSERT_TRUE(WaitUntil([&] { return IsZoomed(game) != FALSE; })) << "the game window is not maximized";
         EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(login_); })) << "the login window is still shown";
         EXPECT_TRUE(FindWindows(p_->Pid(), L"VexaClientFrame", L"VexaWindow").empty()) << "the overlay is still shown";
-        ASSERT_TRUE(WaitUntil([&] { return !listener.Requests().empty(); }, 15000)) << "the game page was never requested";
+        ASSERT_TRUE(WaitUntil([&] { return !listener.Requests().empty(); }, 15000))
+            << "the game page was never requested";
         Sleep(1000);
         std::vector<std::string> requests = listener.Requests();
         EXPECT_EQ(requests.size(), 1u) << "the login page's own navigation went ahead";
@@ -260,7 +271,7 @@ TEST_F(LoginStage, KeywordNavigationHandsOffToOneGameWindow) {
         EXPECT_EQ(FindWindows(p_->Pid(), L"VexaClientFrame", nullptr, false).size(), 3u);
 
         PostMessageW(game, WM_CLOSE, 0, 0);
-        HWND box = WaitForWindow(p_->Pid(), L"#32770", L"\u63D0\u793A");
+        HWND box = WaitForWindow(p_->Pid(), L"#32770", kTextNoticeCaption);
         ASSERT_NE(box, nullptr) << "closing the game did not ask";
         PostMessageW(box, WM_COMMAND, IDYES, 0);
         DWORD code = 1;
@@ -315,7 +326,11 @@ std::string LoginLayoutWithLinks(const std::wstring& exe) {
     for (const PackageEntry& e : entries) {
         if (e.name != "login.xml") continue;
         std::string xml = e.bytes;
-        size_t open = xml.find("<!--"), close = xml.find("-->");
+        // The comment that holds the link buttons (the layout opens with another, the
+        // generator's note).
+        const size_t link = xml.find(std::string(std::begin(kCtlOfficialButton), std::end(kCtlOfficialButton) - 1));
+        if (link == std::string::npos) return std::string();
+        const size_t open = xml.rfind("<!--", link), close = xml.find("-->", link);
         if (open == std::string::npos || close == std::string::npos) return std::string();
         xml.erase(close, 3);
         xml.erase(open, 4);

@@ -3,6 +3,7 @@
 // from the toolbar and the tray (remembered), the game window coming back where the
 // player left it, and the cache cleared in the background while the window answers.
 #include "GameStage.h"
+#include "resources/SkinNames.h"
 
 #include <cmath>
 
@@ -154,8 +155,7 @@ TEST_F(PlayerFeatures, TheBossKeyKeepsFullScreenAndTheExitQuestion) {
 }
 
 TEST_F(PlayerFeatures, TheBossKeyHidesTheLoginStageBeforeTheHandOff) {
-    const std::wstring exe =
-        VariantWithConfig(L"boss-login", ShippedConfigWith("<bossKey value=\"Alt+Q\" />"));
+    const std::wstring exe = VariantWithConfig(L"boss-login", ShippedConfigWith("<bossKey value=\"Alt+Q\" />"));
     ClientProcess& p = Launch(exe);
     HWND login = WaitForWindow(p.Pid(), L"VexaClientFrame", L"Orvanta");
     ASSERT_NE(login, nullptr);
@@ -180,7 +180,7 @@ TEST_F(PlayerFeatures, AKeyAnotherProgramHoldsLeavesTheClientRunningAndThePopupS
     // Reddish pixels (the warning's colour) on the popup's last line.
     auto warningPixels = [](HWND popup) {
         int n = 0;
-        for (uint32_t px : Shot(popup, RECT{0, 90, 58, 108})) {
+        for (uint32_t px : Shot(popup, RECT{0, 90, kPopupWidth, kPopupHeight})) {
             const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
             n += r > g + 50 && r > b + 50;
         }
@@ -292,7 +292,8 @@ TEST_F(PlayerFeatures, APlaceOnAScreenThatIsGoneComesBackOnScreenAndFullScreenSt
         const RECT r = Rect(game);
         return r.right - r.left == 1100 && r.bottom - r.top == 700 && r.left >= wa.left && r.top >= wa.top &&
                r.right <= wa.right && r.bottom <= wa.bottom;
-    })) << "not pulled onto the screen: " << Narrow(Text(Rect(game)));
+    })) << "not pulled onto the screen: "
+        << Narrow(Text(Rect(game)));
     EXPECT_FALSE(IsZoomed(game));
     CloseAndExpectExitZero(*p, FindLoginWindow(p->Pid(), L"Orvanta"));
 
@@ -340,10 +341,10 @@ TEST_F(PlayerFeatures, ClearingALargeCacheLeavesTheWindowAnswering) {
     auto face = [&](int first) {
         std::vector<uint32_t> px;
         for (int y = 0; y < 18; ++y)
-            for (int x = 0; x < 58; ++x) px.push_back(faces.bitmap.At(first + x, y) & 0xFFFFFF);
+            for (int x = 0; x < kPopupWidth; ++x) px.push_back(faces.bitmap.At(first + x, y) & 0xFFFFFF);
         return px;
     };
-    auto row = [](HWND popup) { return Shot(popup, RECT{0, 36, 58, 54}); };
+    auto row = [](HWND popup) { return Shot(popup, RECT{0, 36, kPopupWidth, 54}); };
 
     ASSERT_NO_FATAL_FAILURE(StartGame());
     HWND popup = OpenPopup();

@@ -3,6 +3,7 @@
 // written all the same; no package at all leaves a blank window, centred like any
 // login window, and says nothing.
 #include "ClientTest.h"
+#include "resources/PlayerText.h"
 
 using namespace e2e;
 
@@ -25,9 +26,9 @@ POINT CentredInWorkArea(SIZE size) {
 // The kit's message, answered; the process must then end with exit code 1. By the
 // time the message shows, `exe` has written its desktop shortcut: every start does.
 void ExpectLayoutFailureMessage(ClientProcess& p, const std::wstring& exe) {
-    HWND box = WaitForWindow(p.Pid(), L"#32770", L"Duilib");
+    HWND box = WaitForWindow(p.Pid(), L"#32770", kTextSkinLoadFailedCaption);
     ASSERT_NE(box, nullptr) << "no Duilib message box";
-    EXPECT_EQ(MessageBoxText(box), L"\u52A0\u8F7D\u8D44\u6E90\u6587\u4EF6\u5931\u8D25");  // 加载资源文件失败
+    EXPECT_EQ(MessageBoxText(box), kTextSkinLoadFailed);
     EXPECT_EQ(MessageBoxIconKind(box), 32513) << "not the error icon";
     EXPECT_TRUE(FindWindows(p.Pid(), L"VexaClientFrame", L"Orvanta").empty()) << "login window went on";
     EXPECT_TRUE(FileExists(ShortcutPath())) << "no desktop shortcut before the kit's message";
@@ -39,8 +40,8 @@ void ExpectLayoutFailureMessage(ClientProcess& p, const std::wstring& exe) {
 }
 
 TEST_F(SkinFailure, ALoginLayoutThatIsNotWellFormedEndsWithTheKitMessage) {
-    std::wstring exe = VariantWithSkinEntry(L"broken-login", "login.xml",
-                                            "<?xml version=\"1.0\"?><Window><Container></Window>");
+    std::wstring exe =
+        VariantWithSkinEntry(L"broken-login", "login.xml", "<?xml version=\"1.0\"?><Window><Container></Window>");
     ExpectLayoutFailureMessage(Launch(exe), exe);
 }
 
@@ -79,9 +80,9 @@ TEST_F(SkinFailure, AMissingPictureDrawsNothingAndSaysNothing) {
     std::vector<PackageEntry> entries;
     ASSERT_TRUE(ReadPackage(exe, entries));
     size_t before = entries.size();
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const PackageEntry& e) { return e.name == "loginBg.png"; }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [](const PackageEntry& e) { return e.name == "loginBg.png"; }),
+        entries.end());
     ASSERT_EQ(entries.size(), before - 1);
     ASSERT_TRUE(ReplaceResource(exe, L"ZIPRES", 101, 2052, MakeZip(entries)));
     ClientProcess& p = Launch(exe);

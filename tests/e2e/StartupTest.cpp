@@ -5,8 +5,8 @@
 
 #include <objbase.h>
 
-
 #include "ClientTest.h"
+#include "resources/PlayerText.h"
 
 using namespace e2e;
 
@@ -32,14 +32,15 @@ TEST_F(Startup, FirstStartShowsTheCentredLoginWindowAndWritesTheShortcut) {
     RECT wa = WorkArea();
     int x = (wa.left + wa.right) / 2 - 1158 / 2;
     int y = (wa.top + wa.bottom) / 2 - 730 / 2;
-    if (x < wa.left) x = wa.left; else if (x + 1158 > wa.right) x = wa.right - 1158;
-    if (y < wa.top) y = wa.top; else if (y + 730 > wa.bottom) y = wa.bottom - 730;
+    if (x < wa.left) x = wa.left;
+    else if (x + 1158 > wa.right) x = wa.right - 1158;
+    if (y < wa.top) y = wa.top;
+    else if (y + 730 > wa.bottom) y = wa.bottom - 730;
     EXPECT_EQ(rc.left, x);
     EXPECT_EQ(rc.top, y);
 
     ASSERT_TRUE(WaitUntil([] { return FileExists(ShortcutPath()); }));
-    EXPECT_EQ(_wcsicmp(ShortcutTarget(ShortcutPath()).c_str(), ClientExe().c_str()), 0)
-        << "shortcut points elsewhere";
+    EXPECT_EQ(_wcsicmp(ShortcutTarget(ShortcutPath()).c_str(), ClientExe().c_str()), 0) << "shortcut points elsewhere";
     CloseAndExpectExitZero(p, login);
 
     // Deleted by the user: the next start writes it again.
@@ -74,9 +75,9 @@ TEST_F(Startup, SecondStartIsTurnedAwayWithAMessage) {
         SCOPED_TRACE(d.name);
         DeleteFileW(ShortcutPath().c_str());
         ClientProcess& second = Launch(ClientExe());
-        HWND box = WaitForWindow(second.Pid(), L"#32770", L"\u63D0\u793A");  // 提示
+        HWND box = WaitForWindow(second.Pid(), L"#32770", kTextNoticeCaption);
         ASSERT_NE(box, nullptr) << "no message box from the second instance";
-        EXPECT_EQ(MessageBoxText(box), L"\u5FAE\u7AEF\u5DF2\u7ECF\u8FD0\u884C\u4E86\u3002");  // 微端已经运行了。
+        EXPECT_EQ(MessageBoxText(box), kTextAlreadyRunning);
         EXPECT_EQ(MessageBoxIconKind(box), 32516) << "not the information icon";
         EXPECT_NE(GetDlgItem(box, IDOK), nullptr);
         EXPECT_EQ(GetDlgItem(box, IDYES), nullptr);
@@ -109,7 +110,8 @@ TEST_F(Startup, OtherConfigurationsBehaveAsConfigured) {
     };
     const std::string utf16 = std::string("\xFF\xFE", 2) + [] {
         std::string s;
-        for (char c : std::string("<microClient><clientName value=\"Other\"/><loginFrameSize value=\"300,200\"/></microClient>")) {
+        for (char c : std::string(
+                 "<microClient><clientName value=\"Other\"/><loginFrameSize value=\"300,200\"/></microClient>")) {
             s += c;
             s += '\0';
         }
@@ -166,7 +168,7 @@ TEST_F(Startup, ASecondStartBringsTheMinimizedLoginWindowBack) {
     PostMessageW(login, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     ASSERT_TRUE(WaitUntil([&] { return IsIconic(login) != FALSE; }));
     ClientProcess& second = Launch(ClientExe());
-    HWND box = WaitForWindow(second.Pid(), L"#32770", L"\u63D0\u793A");
+    HWND box = WaitForWindow(second.Pid(), L"#32770", kTextNoticeCaption);
     ASSERT_NE(box, nullptr);
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     DWORD code = 1;
@@ -218,9 +220,13 @@ TEST_F(Startup, EachStartAsksForTheCurrentBrowserModeUnderItsFileName) {
 TEST_F(Startup, TwoSimultaneousStartsRunOnce) {
     ClientProcess& a = Launch(ClientExe());
     ClientProcess& b = Launch(ClientExe());
-    ASSERT_TRUE(WaitUntil([&] {
-        return !FindWindows(a.Pid(), L"#32770", nullptr).empty() || !FindWindows(b.Pid(), L"#32770", nullptr).empty();
-    }, 10000)) << "neither start was turned away";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return !FindWindows(a.Pid(), L"#32770", nullptr).empty() ||
+                   !FindWindows(b.Pid(), L"#32770", nullptr).empty();
+        },
+        10000))
+        << "neither start was turned away";
     ClientProcess& loser = FindWindows(a.Pid(), L"#32770", nullptr).empty() ? b : a;
     ClientProcess& winner = (&loser == &a) ? b : a;
     HWND login = WaitForWindow(winner.Pid(), L"VexaClientFrame", L"Orvanta");

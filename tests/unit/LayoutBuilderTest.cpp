@@ -1,12 +1,13 @@
-// Building windows from layout files. The four layouts are read from the skin
-// package the build produced, exactly as the windows read them, and must come out
-// as the control trees and window settings the windows are designed around. The
+// Building windows from layout files. The shipped layouts are read from the skin
+// package the build produced, exactly as the windows read them, and must hold what
+// the windows rely on (the controls they look up, the sizes they take). The
 // reader's rules for odd input (unknown elements and attributes, repeated
 // attributes, fonts, encodings, broken files) are checked on tiny layouts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
 #include "skin/core/ZipPackage.h"
+#include "resources/SkinNames.h"
 
 namespace {
 
@@ -51,7 +53,9 @@ std::vector<uint8_t> ShippedLayout(const char* name) {
     return out;
 }
 
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 // Builds the layout into `core`, which then owns the tree. Null when the layout fails.
 CControlUI* Build(CUiWindowCore& core, const std::vector<uint8_t>& bytes) {
@@ -63,7 +67,9 @@ CControlUI* Build(CUiWindowCore& core, const std::vector<uint8_t>& bytes) {
     return root;
 }
 
-CControlUI* Build(CUiWindowCore& core, const std::string& text) { return Build(core, Bytes(text)); }
+CControlUI* Build(CUiWindowCore& core, const std::string& text) {
+    return Build(core, Bytes(text));
+}
 
 std::string RectText(const UiRect& r) {
     char buf[64];
@@ -81,13 +87,12 @@ std::string SizeText(const UiSize& s) {
 // controls read the same way exactly when their descriptions are equal.
 std::wstring Describe(const CControlUI* c) {
     std::wostringstream s;
-    s << c->GetClass() << L" name=[" << c->GetName() << L"] text=[" << c->GetText() << L"]"
-      << L" xy=" << c->GetFixedX() << L',' << c->GetFixedY() << L" fixed=" << c->GetFixedWidth() << L','
-      << c->GetFixedHeight() << L" min=" << c->GetMinWidth() << L',' << c->GetMinHeight()
-      << L" max=" << c->GetMaxWidth() << L',' << c->GetMaxHeight() << L" float=" << c->IsFloat()
-      << L" visible=" << c->IsVisible() << L" enabled=" << c->IsEnabled() << L" border=" << c->GetBorderSize()
-      << L'/' << c->GetBorderRect().left << L',' << c->GetBorderRect().top << L',' << c->GetBorderRect().right
-      << L',' << c->GetBorderRect().bottom << L" bk=[" << c->GetBkImage() << L"]";
+    s << c->GetClass() << L" name=[" << c->GetName() << L"] text=[" << c->GetText() << L"]" << L" xy=" << c->GetFixedX()
+      << L',' << c->GetFixedY() << L" fixed=" << c->GetFixedWidth() << L',' << c->GetFixedHeight() << L" min="
+      << c->GetMinWidth() << L',' << c->GetMinHeight() << L" max=" << c->GetMaxWidth() << L',' << c->GetMaxHeight()
+      << L" float=" << c->IsFloat() << L" visible=" << c->IsVisible() << L" enabled=" << c->IsEnabled() << L" border="
+      << c->GetBorderSize() << L'/' << c->GetBorderRect().left << L',' << c->GetBorderRect().top << L','
+      << c->GetBorderRect().right << L',' << c->GetBorderRect().bottom << L" bk=[" << c->GetBkImage() << L"]";
     if (auto* label = dynamic_cast<const CLabelUI*>(c)) {
         s << std::hex << L" color=" << label->GetTextColor() << L" disabled=" << label->GetDisabledTextColor()
           << L" style=" << label->GetTextStyle() << std::dec << L" font=" << label->GetFont();
@@ -126,18 +131,19 @@ std::vector<Visit> Walk(CControlUI* root) {
 
 std::wstring DescribeTree(CControlUI* root) {
     std::wstring out;
-    for (const Visit& v : Walk(root)) out += std::wstring(static_cast<size_t>(v.depth) * 2, L' ') + Describe(v.control) + L'\n';
+    for (const Visit& v : Walk(root))
+        out += std::wstring(static_cast<size_t>(v.depth) * 2, L' ') + Describe(v.control) + L'\n';
     return out;
 }
 
 std::wstring DescribeSettings(const UiWindowSettings& s) {
     std::wostringstream o;
-    o << L"size=" << s.initSize.cx << L',' << s.initSize.cy << L" sizebox=" << s.sizeBox.left << L','
-      << s.sizeBox.top << L',' << s.sizeBox.right << L',' << s.sizeBox.bottom << L" caption=" << s.caption.left
-      << L',' << s.caption.top << L',' << s.caption.right << L',' << s.caption.bottom << L" round="
-      << s.roundCorner.cx << L',' << s.roundCorner.cy << L" mininfo=" << s.minInfo.cx << L',' << s.minInfo.cy
-      << L" bktrans=" << s.alphaBackground << L" default=" << s.defaultFont << std::hex << L" text="
-      << s.defaultTextColor << L" disabledtext=" << s.defaultDisabledTextColor << std::dec;
+    o << L"size=" << s.initSize.cx << L',' << s.initSize.cy << L" sizebox=" << s.sizeBox.left << L',' << s.sizeBox.top
+      << L',' << s.sizeBox.right << L',' << s.sizeBox.bottom << L" caption=" << s.caption.left << L',' << s.caption.top
+      << L',' << s.caption.right << L',' << s.caption.bottom << L" round=" << s.roundCorner.cx << L','
+      << s.roundCorner.cy << L" mininfo=" << s.minInfo.cx << L',' << s.minInfo.cy << L" bktrans=" << s.alphaBackground
+      << L" default=" << s.defaultFont << std::hex << L" text=" << s.defaultTextColor << L" disabledtext="
+      << s.defaultDisabledTextColor << std::dec;
     for (const UiFontSpec& f : s.fonts) {
         o << L" font[" << f.face << L' ' << f.size << L' ' << f.bold << f.italic << f.underline << L']';
     }
@@ -145,360 +151,253 @@ std::wstring DescribeSettings(const UiWindowSettings& s) {
 }
 
 // ---- the shipped layouts ---------------------------------------------------------------
+// tools/make_artwork.py writes the layouts; what is checked here is what the code
+// relies on in them, read from the package the build made: the controls the windows
+// look up exist with the class they are cast to, the sizes the windows take from
+// the header are the layouts' own, and the places the windows fill are there.
 
-const wchar_t* const kCt = L"ContainerUI";
-const wchar_t* const kVL = L"VerticalLayoutUI";
-const wchar_t* const kHL = L"HorizontalLayoutUI";
-const wchar_t* const kLb = L"LabelUI";
-const wchar_t* const kBt = L"ButtonUI";
-const wchar_t* const kWb = L"WebBrowserUI";
-
-enum : unsigned { kFloat = 1, kHidden = 2 };
-
-// One control of an expected tree, depth 0 being the tree's root.
-struct Row {
-    int depth;
-    const wchar_t* cls;
-    const wchar_t* name;
-    int width;   // fixed width, 0 = not fixed
-    int height;  // fixed height
-    unsigned flags = 0;
-    const wchar_t* bkimage = L"";
-    int maxWidth = 9999;
-    int maxHeight = 9999;
-    const wchar_t* text = L"";
-};
-
-// Text colours, style and images of the labels and buttons.
-struct TextRow {
-    const wchar_t* name;
-    uint32_t textColor;
-    uint32_t disabledTextColor;
-    unsigned style;
-    std::wstring normal, hot, pushed;  // buttons only
-};
-
-// A strip button of face width w: its three faces side by side in one picture.
-TextRow Strip(const wchar_t* name, const wchar_t* file, int w) {
-    auto face = [&](int from) {
-        wchar_t buf[128];
-        std::swprintf(buf, 128, L"file='%ls' source='%d,0,%d,18'", file, from, from + w);
-        return std::wstring(buf);
-    };
-    return {name, 0xFF000000u, 0xFFA7A6AAu, UI_DT_SINGLELINE | UI_DT_VCENTER | UI_DT_CENTER,
-            face(0), face(w), face(2 * w)};
-}
-
-TextRow Plain(const wchar_t* name, const wchar_t* n, const wchar_t* h, const wchar_t* p) {
-    auto file = [](const wchar_t* f) { return std::wstring(L"file='") + f + L"'"; };
-    return {name, 0xFF000000u, 0xFFA7A6AAu, UI_DT_SINGLELINE | UI_DT_VCENTER | UI_DT_CENTER,
-            file(n), file(h), file(p)};
-}
-
-struct WebRow {
-    const wchar_t* name;
-    const wchar_t* clsid;
-    bool autonavi;
-    bool delaycreate;
-    const wchar_t* homepage;
-};
-
-struct FontRow {
-    const wchar_t* face;
-    int size;
-    bool bold, italic, underline;
-};
-
-struct ShippedLayoutCase {
-    const char* file;
-    std::vector<Row> tree;
-    std::vector<TextRow> texts;
-    std::vector<WebRow> browsers;
-    // Window settings.
-    UiSize size;
-    UiRect sizebox;
-    UiRect caption;
-    UiSize roundcorner;
-    UiSize mininfo;
-    bool bktrans;
-    std::vector<FontRow> fonts;
-    int defaultFont;
-};
-
-const wchar_t* const kSongTi = L"\u65b0\u5b8b\u4f53";    // 新宋体
 const wchar_t* const kYaHei = L"\u5fae\u8f6f\u96c5\u9ed1";  // 微软雅黑
 const wchar_t* const kBrowserClsid = L"{8856F961-340A-11D0-A96B-00C04FD705A2}";
 
-std::vector<ShippedLayoutCase> ShippedCases() {
-    std::vector<ShippedLayoutCase> cases;
+enum class Kind { Button, Label, Browser, Container };
 
-    cases.push_back({"login.xml",
-                     {
-                         {0, kCt, L"", 0, 0},
-                         {1, kVL, L"", 0, 0, 0, L"file='loginBg.png'  mask='0xffff00ff'"},
-                         {2, kBt, L"minbtn", 0, 0, kFloat, L"", 28, 26},
-                         {2, kBt, L"closebtn", 0, 0, kFloat, L"", 28, 26},
-                     },
-                     {
-                         Plain(L"minbtn", L"minimize_n.png", L"minimize_h.png", L"minimize_p.png"),
-                         Plain(L"closebtn", L"close_n.png", L"close_h.png", L"close_p.png"),
-                     },
-                     {},
-                     {0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}, {0, 0}, true,
-                     {{kSongTi, 15, true, false, false}},
-                     -1});
-
-    cases.push_back({"loginWebWnd.xml",
-                     {
-                         {0, kVL, L"", 0, 0},
-                         {1, kWb, L"WebBrowser", 0, 0},
-                     },
-                     {},
-                     // The shipped file names a harmless page; the overlay replaces it.
-                     {{L"WebBrowser", kBrowserClsid, true, true, L"about:blank"}},
-                     {637, 523}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0}, {0, 0}, false,
-                     {},
-                     -1});
-
-    cases.push_back({"playGameWindow.xml",
-                     {
-                         {0, kCt, L"", 0, 0},
-                         {1, kVL, L"", 0, 0, 0, L"file='PlayGameBg.png' corner='10,32,10,10' mask='0xffff00ff'"},
-                         {2, kHL, L"", 0, 32},  // title row
-                         {3, kHL, L"", 330, 0},
-                         {4, kVL, L"", 10, 0},
-                         {4, kVL, L"", 16, 0},
-                         {5, kVL, L"", 0, 9},
-                         {5, kVL, L"logo", 16, 16},
-                         {4, kVL, L"", 4, 0},
-                         {4, kLb, L"titelLabel", 0, 0},
-                         {3, kHL, L"", 0, 0},  // flexible gap
-                         {3, kVL, L"", 18, 0},  // the sound
-                         {4, kHL, L"", 0, 0},
-                         {4, kHL, L"", 18, 18},
-                         {5, kBt, L"mutebtn", 18, 18},
-                         {5, kBt, L"unmutebtn", 18, 18, kHidden},
-                         {4, kHL, L"", 0, 0},
-                         {3, kHL, L"", 3, 0},
-                         {3, kVL, L"", 243, 0},
-                         {4, kHL, L"", 0, 0},
-                         {4, kHL, L"", 243, 18},
-                         {5, kBt, L"reenterbtn", 38, 18},
-                         {5, kHL, L"", 0, 0},
-                         {5, kBt, L"chargebtn", 38, 18},
-                         {5, kHL, L"", 0, 0},
-                         {5, kBt, L"guanfangbtn", 38, 18},
-                         {5, kHL, L"", 0, 0},
-                         {5, kBt, L"luntanbtn", 38, 18},
-                         {5, kHL, L"", 0, 0},
-                         {5, kBt, L"kefubtn", 38, 18},
-                         {5, kHL, L"", 0, 0},
-                         {5, kBt, L"setbtn", 38, 18},
-                         {4, kHL, L"", 0, 0},
-                         {3, kHL, L"", 15, 0},
-                         {3, kVL, L"", 81, 0},
-                         {4, kHL, L"", 0, 0},
-                         {4, kHL, L"", 81, 18},
-                         {5, kBt, L"hidebtn", 18, 18},
-                         {5, kHL, L"", 0, 0},
-                         {5, kBt, L"minbtn", 18, 18},
-                         {5, kHL, L"", 0, 0},
-                         {5, kBt, L"restorebtn", 18, 18},
-                         {5, kBt, L"maxbtn", 18, 18, kHidden},
-                         {5, kHL, L"", 0, 0},
-                         {5, kBt, L"closebtn", 18, 18},
-                         {4, kHL, L"", 0, 0},
-                         {3, kHL, L"", 10, 0},
-                         {2, kHL, L"", 0, 0},  // browser row
-                         {3, kVL, L"", 2, 0},
-                         {3, kWb, L"WebBrowser", 0, 0},
-                         {3, kVL, L"", 2, 0},
-                         {2, kVL, L"", 0, 2},
-                     },
-                     {
-                         {L"titelLabel", 0x00FFFBF0u, 0xFFA7A6AAu, UI_DT_VCENTER, L"", L"", L""},
-                         Strip(L"mutebtn", L"shengyin.png", 18),
-                         Strip(L"unmutebtn", L"jingyin.png", 18),
-                         Strip(L"reenterbtn", L"shuaxin.png", 38),
-                         Strip(L"chargebtn", L"chongzhi.png", 38),
-                         Strip(L"guanfangbtn", L"guanwang.png", 38),
-                         Strip(L"luntanbtn", L"luntan.png", 38),
-                         Strip(L"kefubtn", L"kefu.png", 38),
-                         Strip(L"setbtn", L"shezhi.png", 38),
-                         Strip(L"hidebtn", L"traybtn.png", 18),
-                         Strip(L"minbtn", L"minibtn.png", 18),
-                         Strip(L"restorebtn", L"maxbtn.png", 18),
-                         Strip(L"maxbtn", L"maxbtn.png", 18),
-                         Strip(L"closebtn", L"closebtn.png", 18),
-                     },
-                     {{L"WebBrowser", kBrowserClsid, true, true, L""}},
-                     {637, 523}, {4, 4, 6, 6}, {0, 0, 0, 98}, {5, 5}, {0, 0}, false,
-                     {{kSongTi, 15, true, false, false}},
-                     -1});
-
-    cases.push_back({"setWnd.xml",
-                     {
-                         {0, kVL, L"", 58, 108, 0, L"file='bg.bmp' corner='4,4,2,2' mask='0xffffffff'"},
-                         {1, kBt, L"quanping", 58, 18},
-                         {1, kBt, L"kaijiqidong", 58, 18},
-                         {1, kBt, L"qinglihuancun", 58, 18},
-                         {1, kBt, L"yincangjingyin", 58, 18},
-                         {1, kLb, L"laobanjian", 0, 18, 0, L"", 9999, 9999, L"\u8001\u677F\u952E"},  // 老板键
-                         {1, kLb, L"laobanjianzhuangtai", 0, 18},
-                     },
-                     {
-                         Strip(L"quanping", L"quanping.png", 58),
-                         Strip(L"kaijiqidong", L"kaijiqidong.png", 58),
-                         Strip(L"qinglihuancun", L"qinglihuancun.png", 58),
-                         Strip(L"yincangjingyin", L"yincangjingyin.png", 58),
-                         {L"laobanjian", 0xFF1D3F6Eu, 0, UI_DT_VCENTER | UI_DT_CENTER, L"", L"", L""},
-                         {L"laobanjianzhuangtai", 0xFF1D3F6Eu, 0, UI_DT_VCENTER | UI_DT_CENTER, L"", L"", L""},
-                     },
-                     {},
-                     {58, 108}, {4, 4, 6, 6}, {0, 0, 0, 30}, {4, 4}, {58, 108}, false,
-                     {{kYaHei, 12, false, false, false}, {kYaHei, 12, true, false, false}},
-                     0});
-    return cases;
+const char* KindName(Kind k) {
+    switch (k) {
+    case Kind::Button:
+        return "a button";
+    case Kind::Label:
+        return "a label";
+    case Kind::Browser:
+        return "a browser";
+    case Kind::Container:
+        return "a container";
+    }
+    return "?";
 }
 
-std::wstring Shape(const std::vector<Row>& rows) {
-    std::wstring out;
-    for (const Row& r : rows) out += std::to_wstring(r.depth) + L' ' + r.cls + L" [" + r.name + L"]\n";
-    return out;
+bool IsKind(CControlUI* c, Kind k) {
+    switch (k) {
+    case Kind::Button:
+        return dynamic_cast<CButtonUI*>(c) != nullptr;
+    case Kind::Label:
+        return dynamic_cast<CLabelUI*>(c) != nullptr && dynamic_cast<CButtonUI*>(c) == nullptr;
+    case Kind::Browser:
+        return dynamic_cast<CWebBrowserUI*>(c) != nullptr;
+    case Kind::Container:
+        return dynamic_cast<CContainerUI*>(c) != nullptr;
+    }
+    return false;
 }
 
-std::wstring Shape(const std::vector<Visit>& visits) {
-    std::wstring out;
-    for (const Visit& v : visits)
-        out += std::to_wstring(v.depth) + L' ' + v.control->GetClass() + L" [" + v.control->GetName() + L"]\n";
-    return out;
+struct LookedUp {
+    const char* file;
+    const wchar_t* name;
+    Kind kind;
+    bool visible;  // as the window finds it before it changes anything
+};
+
+// Every control the windows find by name, and what they cast it to.
+const LookedUp kLookedUp[] = {
+    // the login window places these two from the configuration and answers their clicks
+    {"login.xml", kCtlMinButton, Kind::Button, true},
+    {"login.xml", kCtlCloseButton, Kind::Button, true},
+    // the login overlay and the game window each show their page in it
+    {"loginWebWnd.xml", kCtlBrowser, Kind::Browser, true},
+    {"playGameWindow.xml", kCtlBrowser, Kind::Browser, true},
+    {"playGameWindow.xml", kCtlLogo, Kind::Container, true},
+    {"playGameWindow.xml", kCtlTitle, Kind::Label, true},
+    // of each pair one shows: the window is not maximized and the sound is on
+    {"playGameWindow.xml", kCtlRestoreButton, Kind::Button, true},
+    {"playGameWindow.xml", kCtlMaxButton, Kind::Button, false},
+    {"playGameWindow.xml", kCtlMuteButton, Kind::Button, true},
+    {"playGameWindow.xml", kCtlUnmuteButton, Kind::Button, false},
+    {"playGameWindow.xml", kCtlReenterButton, Kind::Button, true},
+    {"playGameWindow.xml", kCtlChargeButton, Kind::Button, true},
+    {"playGameWindow.xml", kCtlHomeButton, Kind::Button, true},
+    {"playGameWindow.xml", kCtlForumLinkButton, Kind::Button, true},
+    {"playGameWindow.xml", kCtlServiceButton, Kind::Button, true},
+    {"playGameWindow.xml", kCtlSettingsButton, Kind::Button, true},
+    {"playGameWindow.xml", kCtlHideButton, Kind::Button, true},
+    {"playGameWindow.xml", kCtlMinButton, Kind::Button, true},
+    {"playGameWindow.xml", kCtlCloseButton, Kind::Button, true},
+    // the settings popup holds three of its lines down while they are on
+    {"setWnd.xml", kCtlFullScreenItem, Kind::Button, true},
+    {"setWnd.xml", kCtlAutoStartItem, Kind::Button, true},
+    {"setWnd.xml", kCtlClearCacheItem, Kind::Button, true},
+    {"setWnd.xml", kCtlMuteWhenHiddenItem, Kind::Button, true},
+    {"setWnd.xml", kCtlBossKeyLabel, Kind::Label, true},
+    {"setWnd.xml", kCtlBossKeyState, Kind::Label, true},
+    {"netError.xml", kCtlCoverTitle, Kind::Label, true},
+    {"netError.xml", kCtlCoverReason, Kind::Label, true},
+    {"netError.xml", kCtlRetryButton, Kind::Button, true},
+};
+
+TEST(ShippedLayouts, EveryControlTheWindowsLookUpIsThereWithItsClass) {
+    for (const LookedUp& c : kLookedUp) {
+        SCOPED_TRACE(testing::Message() << c.file << " " << testing::PrintToString(std::wstring(c.name)));
+        CUiWindowCore core;
+        ASSERT_NE(Build(core, ShippedLayout(c.file)), nullptr);
+        CControlUI* control = core.FindControl(c.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(IsKind(control, c.kind)) << "should be " << KindName(c.kind);
+        EXPECT_EQ(c.visible, control->IsVisible());
+    }
 }
 
-TEST(ShippedLayouts, BuildExactlyTheDesignedTrees) {
-    for (const ShippedLayoutCase& c : ShippedCases()) {
+// A toolbar, a popup line or the cover's button that the windows do not know would
+// do nothing when clicked: every button of a layout is one the code names.
+TEST(ShippedLayouts, EveryButtonIsOneTheCodeLooksUp) {
+    for (const char* file : {"login.xml", "playGameWindow.xml", "setWnd.xml", "netError.xml"}) {
+        SCOPED_TRACE(file);
+        CUiWindowCore core;
+        CControlUI* root = Build(core, ShippedLayout(file));
+        ASSERT_NE(root, nullptr);
+        int buttons = 0;
+        for (const Visit& v : Walk(root)) {
+            if (!dynamic_cast<CButtonUI*>(v.control)) continue;
+            ++buttons;
+            bool known = false;
+            for (const LookedUp& c : kLookedUp)
+                known |= (std::strcmp(c.file, file) == 0 && v.control->GetName() == c.name);
+            EXPECT_TRUE(known) << testing::PrintToString(std::wstring(v.control->GetName()));
+        }
+        EXPECT_GT(buttons, 0);
+    }
+}
+
+// The swapped pairs share one slot: the one that shows takes the other's place.
+TEST(ShippedLayouts, SwappedButtonsShareTheirSlot) {
+    CUiWindowCore core;
+    ASSERT_NE(Build(core, ShippedLayout("playGameWindow.xml")), nullptr);
+    const std::pair<const wchar_t*, const wchar_t*> pairs[] = {{kCtlRestoreButton, kCtlMaxButton},
+                                                               {kCtlMuteButton, kCtlUnmuteButton}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(p.first)));
+        CControlUI* a = core.FindControl(p.first);
+        CControlUI* b = core.FindControl(p.second);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->GetParent(), b->GetParent());
+        EXPECT_EQ(a->GetFixedWidth(), b->GetFixedWidth());
+        EXPECT_EQ(a->GetFixedHeight(), b->GetFixedHeight());
+    }
+}
+
+// The sizes the windows and tests take from resources/SkinNames.h are the layouts'.
+TEST(ShippedLayouts, TheNamedSizesAreTheLayouts) {
+    struct Case {
+        const char* file;
+        UiSize named;
+        UiSize minInfo;  // 0,0: the layout sets none
+    };
+    const Case cases[] = {
+        // the popup is exactly its size: its layout gives both, and its root fills it
+        {"setWnd.xml", {kPopupWidth, kPopupHeight}, {kPopupWidth, kPopupHeight}},
+        {"playGameWindow.xml", {kGameLayoutWidth, kGameLayoutHeight}, {0, 0}},
+        // the cover lies over the login page's area
+        {"netError.xml", {kCoverWidth, kCoverHeight}, {0, 0}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         CUiWindowCore core;
         CControlUI* root = Build(core, ShippedLayout(c.file));
         ASSERT_NE(root, nullptr);
-
-        const std::vector<Visit> visits = Walk(root);
-        // Classes, names and nesting first, as one readable block.
-        ASSERT_EQ(Shape(c.tree), Shape(visits));
-
-        for (size_t i = 0; i < visits.size(); ++i) {
-            const Row& want = c.tree[i];
-            const CControlUI* got = visits[i].control;
-            SCOPED_TRACE(testing::Message() << "row " << i << " " << testing::PrintToString(std::wstring(want.cls))
-                                            << " " << testing::PrintToString(std::wstring(want.name)));
-            EXPECT_EQ(want.width, got->GetFixedWidth());
-            EXPECT_EQ(want.height, got->GetFixedHeight());
-            EXPECT_EQ((want.flags & kFloat) != 0, got->IsFloat());
-            EXPECT_EQ((want.flags & kHidden) == 0, got->IsVisible());
-            EXPECT_STREQ(want.bkimage, got->GetBkImage().c_str());
-            EXPECT_EQ(want.maxWidth, got->GetMaxWidth());
-            EXPECT_EQ(want.maxHeight, got->GetMaxHeight());
-            // What no shipped layout sets keeps its default.
-            EXPECT_EQ(0, got->GetFixedX());
-            EXPECT_EQ(0, got->GetFixedY());
-            EXPECT_EQ(0, got->GetMinWidth());
-            EXPECT_EQ(0, got->GetMinHeight());
-            EXPECT_TRUE(got->IsEnabled());
-            EXPECT_STREQ(want.text, got->GetText().c_str());
-            EXPECT_EQ(0, got->GetBorderSize());
-            EXPECT_EQ("0,0,0,0", RectText(got->GetBorderRect()));
-
-            // Labels and buttons must each have a row of text properties, and nothing else may.
-            const TextRow* text = nullptr;
-            for (const TextRow& t : c.texts)
-                if (got->GetName() == t.name) text = &t;
-            auto* label = dynamic_cast<const CLabelUI*>(got);
-            EXPECT_EQ(label != nullptr, text != nullptr);
-            if (label && text) {
-                EXPECT_EQ(text->textColor, label->GetTextColor());
-                EXPECT_EQ(text->disabledTextColor, label->GetDisabledTextColor());
-                EXPECT_EQ(text->style, label->GetTextStyle());
-                EXPECT_EQ(-1, label->GetFont());
-            }
-            auto* button = dynamic_cast<const CButtonUI*>(got);
-            if (button && text) {
-                EXPECT_EQ(text->normal, std::wstring(button->GetNormalImage()));
-                EXPECT_EQ(text->hot, std::wstring(button->GetHotImage()));
-                EXPECT_EQ(text->pushed, std::wstring(button->GetPushedImage()));
-                EXPECT_EQ(0u, button->GetButtonState());
-            }
-
-            const WebRow* web = nullptr;
-            for (const WebRow& w : c.browsers)
-                if (got->GetName() == w.name) web = &w;
-            auto* browser = dynamic_cast<const CWebBrowserUI*>(got);
-            EXPECT_EQ(browser != nullptr, web != nullptr);
-            if (browser && web) {
-                EXPECT_STREQ(web->clsid, browser->GetClsidText().c_str());
-                EXPECT_EQ(web->autonavi, browser->IsAutoNavigation());
-                EXPECT_EQ(web->delaycreate, browser->IsDelayCreate());
-                EXPECT_STREQ(web->homepage, browser->GetHomePage().c_str());
-                EXPECT_FALSE(browser->IsCreated()) << "created while the layout was read";
-            }
-        }
-
-        // Every named control is found under its name, and is that very control.
-        for (const Visit& v : visits) {
-            if (v.control->GetName().empty()) continue;
-            EXPECT_EQ(v.control, core.FindControl(v.control->GetName().c_str())) << Describe(v.control).c_str();
-        }
+        EXPECT_EQ(c.named, core.Settings().initSize);
+        EXPECT_EQ(c.minInfo, core.Settings().minInfo);
     }
+    EXPECT_EQ(kCoverWidth, kLoginPageRect[2] - kLoginPageRect[0]);
+    EXPECT_EQ(kCoverHeight, kLoginPageRect[3] - kLoginPageRect[1]);
+
+    CUiWindowCore popup;
+    CControlUI* root = Build(popup, ShippedLayout("setWnd.xml"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(kPopupWidth, root->GetFixedWidth());
+    EXPECT_EQ(kPopupHeight, root->GetFixedHeight());
 }
 
-TEST(ShippedLayouts, StripButtonFacesAreTheSourceRectanglesAsWritten) {
-    // Two buttons spelled out in full, so the table's generator cannot hide a slip.
-    CUiWindowCore core;
-    ASSERT_NE(Build(core, ShippedLayout("playGameWindow.xml")), nullptr);
+// What the windows do with a layout's window settings: the login window is drawn with
+// its alpha and placed by the configuration; the game window and the popup are
+// resized by their frames and dragged by their title strips.
+TEST(ShippedLayouts, WindowSettingsTheWindowsRelyOn) {
     struct Case {
-        const wchar_t* name;
-        const wchar_t* normal;
-        const wchar_t* hot;
-        const wchar_t* pushed;
+        const char* file;
+        bool alpha;
+        bool sizeBox;
+        int captionHeight;
     };
     const Case cases[] = {
-        {L"reenterbtn", L"file='shuaxin.png' source='0,0,38,18'", L"file='shuaxin.png' source='38,0,76,18'",
-         L"file='shuaxin.png' source='76,0,114,18'"},
-        {L"hidebtn", L"file='traybtn.png' source='0,0,18,18'", L"file='traybtn.png' source='18,0,36,18'",
-         L"file='traybtn.png' source='36,0,54,18'"},
+        {"login.xml", true, false, 0},   {"loginWebWnd.xml", false, false, 0}, {"playGameWindow.xml", false, true, 98},
+        {"setWnd.xml", false, true, 30}, {"netError.xml", false, false, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
-        auto* b = dynamic_cast<CButtonUI*>(core.FindControl(c.name));
-        ASSERT_NE(b, nullptr);
-        EXPECT_STREQ(c.normal, b->GetNormalImage().c_str());
-        EXPECT_STREQ(c.hot, b->GetHotImage().c_str());
-        EXPECT_STREQ(c.pushed, b->GetPushedImage().c_str());
-    }
-}
-
-TEST(ShippedLayouts, WindowSettingsAndFonts) {
-    for (const ShippedLayoutCase& c : ShippedCases()) {
         SCOPED_TRACE(c.file);
         CUiWindowCore core;
         ASSERT_NE(Build(core, ShippedLayout(c.file)), nullptr);
         const UiWindowSettings& s = core.Settings();
-        EXPECT_EQ(SizeText(c.size), SizeText(s.initSize));
-        EXPECT_EQ(RectText(c.sizebox), RectText(s.sizeBox));
-        EXPECT_EQ(RectText(c.caption), RectText(s.caption));
-        EXPECT_EQ(SizeText(c.roundcorner), SizeText(s.roundCorner));
-        EXPECT_EQ(SizeText(c.mininfo), SizeText(s.minInfo));
-        EXPECT_EQ(c.bktrans, s.alphaBackground);
-        EXPECT_EQ(c.defaultFont, s.defaultFont);
-        // No layout here sets the default text colours.
-        EXPECT_EQ(0xFF000000u, s.defaultTextColor);
-        EXPECT_EQ(0xFFA7A6AAu, s.defaultDisabledTextColor);
-        ASSERT_EQ(c.fonts.size(), s.fonts.size());
-        for (size_t i = 0; i < c.fonts.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << "font " << i);
-            EXPECT_STREQ(c.fonts[i].face, s.fonts[i].face.c_str());
-            EXPECT_EQ(c.fonts[i].size, s.fonts[i].size);
-            EXPECT_EQ(c.fonts[i].bold, s.fonts[i].bold);
-            EXPECT_EQ(c.fonts[i].italic, s.fonts[i].italic);
-            EXPECT_EQ(c.fonts[i].underline, s.fonts[i].underline);
+        EXPECT_EQ(c.alpha, s.alphaBackground);
+        EXPECT_EQ(c.sizeBox, s.sizeBox.left > 0 && s.sizeBox.top > 0 && s.sizeBox.right > 0 && s.sizeBox.bottom > 0);
+        EXPECT_EQ(c.captionHeight, s.caption.bottom);
+    }
+}
+
+// The login window moves its two buttons to the configuration's rectangles: they
+// float, so placing the layout leaves them where they are put.
+TEST(ShippedLayouts, TheLoginWindowsButtonsFloat) {
+    CUiWindowCore core;
+    ASSERT_NE(Build(core, ShippedLayout("login.xml")), nullptr);
+    for (const wchar_t* name : {kCtlMinButton, kCtlCloseButton}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(name)));
+        CControlUI* button = core.FindControl(name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->IsFloat());
+    }
+}
+
+// A browser is made when its window is placed, not while the layout is read; the
+// login overlay's names a harmless page until the overlay gives it the login page.
+TEST(ShippedLayouts, BrowsersWaitForTheirWindow) {
+    struct Case {
+        const char* file;
+        const wchar_t* home;
+    };
+    for (const Case& c : {Case{"loginWebWnd.xml", L"about:blank"}, Case{"playGameWindow.xml", L""}}) {
+        SCOPED_TRACE(c.file);
+        CUiWindowCore core;
+        ASSERT_NE(Build(core, ShippedLayout(c.file)), nullptr);
+        auto* browser = dynamic_cast<CWebBrowserUI*>(core.FindControl(kCtlBrowser));
+        ASSERT_NE(browser, nullptr);
+        EXPECT_STREQ(kBrowserClsid, browser->GetClsidText().c_str());
+        EXPECT_TRUE(browser->IsDelayCreate());
+        EXPECT_FALSE(browser->IsCreated());
+        EXPECT_STREQ(c.home, browser->GetHomePage().c_str());
+    }
+}
+
+// Every picture a layout names is in the package, so no face is drawn empty.
+TEST(ShippedLayouts, EveryPictureALayoutNamesIsPacked) {
+    const ShippedPackage& p = ShippedPackage::Get();
+    ASSERT_TRUE(p.open);
+    for (const char* file : {"login.xml", "loginWebWnd.xml", "playGameWindow.xml", "setWnd.xml", "netError.xml"}) {
+        SCOPED_TRACE(file);
+        CUiWindowCore core;
+        CControlUI* root = Build(core, ShippedLayout(file));
+        ASSERT_NE(root, nullptr);
+        for (const Visit& v : Walk(root)) {
+            std::vector<CDuiString> images = {v.control->GetBkImage()};
+            if (auto* b = dynamic_cast<CButtonUI*>(v.control)) {
+                images.insert(images.end(), {b->GetNormalImage(), b->GetHotImage(), b->GetPushedImage()});
+            }
+            for (const CDuiString& image : images) {
+                if (image.empty()) continue;
+                const std::wstring text(image.c_str());
+                const size_t from = text.find(L"file='");
+                ASSERT_NE(from, std::wstring::npos) << testing::PrintToString(text);
+                const size_t end = text.find(L'\'', from + 6);
+                ASSERT_NE(end, std::wstring::npos);
+                const std::string picture(text.begin() + static_cast<std::ptrdiff_t>(from + 6),
+                                          text.begin() + static_cast<std::ptrdiff_t>(end));
+                std::vector<uint8_t> bytes;
+                EXPECT_TRUE(ReadLayoutEntry(p.package, picture.c_str(), bytes) && !bytes.empty()) << picture;
+            }
         }
     }
 }
@@ -509,8 +408,9 @@ TEST(ShippedLayouts, CommentedOutControlsAreNotThere) {
         const wchar_t* name;
     };
     const Case cases[] = {
-        {"login.xml", L"officialbtn"}, {"login.xml", L"forumbtn"},      {"login.xml", L"supportbtn"},
-        {"login.xml", L"rechargebtn"}, {"playGameWindow.xml", L"refreshbtn"},
+        {"login.xml", kCtlOfficialButton},         {"login.xml", kCtlForumButton},
+        {"login.xml", kCtlSupportButton},          {"login.xml", kCtlRechargeButton},
+        {"playGameWindow.xml", kCtlRefreshButton},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.file << " " << testing::PrintToString(std::wstring(c.name)));
@@ -524,7 +424,9 @@ TEST(ShippedLayouts, CommentedOutControlsAreNotThere) {
 
 const std::string kBom = "\xEF\xBB\xBF";
 
-bool HasBom(const std::vector<uint8_t>& b) { return b.size() >= 3 && std::string(b.begin(), b.begin() + 3) == kBom; }
+bool HasBom(const std::vector<uint8_t>& b) {
+    return b.size() >= 3 && std::string(b.begin(), b.begin() + 3) == kBom;
+}
 
 bool IsAscii(const std::vector<uint8_t>& b) {
     for (uint8_t c : b)
@@ -661,7 +563,8 @@ TEST(LayoutReader, AttributesNoClassKnowsAreIgnored) {
     const Case cases[] = {
         {"VerticalLayout", "name=\"v\" height=\"5\"",
          "textcolor=\"#FF112233\" disabledtextcolor=\"#FF445566\" align=\"right bottom\" font=\"0\" "
-         "normalimage=\"file='a.png'\" hotimage=\"h\" pushedimage=\"p\" clsid=\"{00000000-0000-0000-0000-000000000000}\" "
+         "normalimage=\"file='a.png'\" hotimage=\"h\" pushedimage=\"p\" "
+         "clsid=\"{00000000-0000-0000-0000-000000000000}\" "
          "homepage=\"http://x/\" autonavi=\"true\" delaycreate=\"false\""},
         {"HorizontalLayout", "width=\"9\"", "textcolor=\"#FF010203\" align=\"left\""},
         {"Container", "name=\"c\"", "normalimage=\"n\" textcolor=\"#FF010203\""},
@@ -719,10 +622,10 @@ TEST(LayoutReader, PosAndSizeAttributesApplyInFileOrder) {
         {"pos=\"1,2,11,22\"", 1, 2, 10, 20},
         {"pos=\"1,2,11,22\" width=\"30\"", 1, 2, 30, 20},
         {"width=\"30\" pos=\"1,2,11,22\"", 1, 2, 10, 20},
-        {"pos=\"-30,-13,-10,-5\"", -10, -5, 20, 8},  // negative left/top: right/bottom is the offset
+        {"pos=\"-30,-13,-10,-5\"", -10, -5, 20, 8},                    // negative left/top: right/bottom is the offset
         {"width=\"6\" height=\"4\" pos=\"10,10,5,5\"", 10, 10, 6, 4},  // negative size leaves the old one
-        {"width=\"6\" width=\"-3\"", 0, 0, 6, 0},                       // negative width ignored
-        {"width=\"6\" width=\"0\"", 0, 0, 0, 0},                        // 0: no longer fixed
+        {"width=\"6\" width=\"-3\"", 0, 0, 6, 0},                      // negative width ignored
+        {"width=\"6\" width=\"0\"", 0, 0, 0, 0},                       // 0: no longer fixed
         // Missing numbers read as 0: a size that comes out negative is ignored.
         {"pos=\"5,6\"", 5, 6, 0, 0},
         {"pos=\"\"", 0, 0, 0, 0},
@@ -897,7 +800,8 @@ TEST(LayoutReader, WebBrowserAttributes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attrs);
         CUiWindowCore core;
-        auto* web = dynamic_cast<CWebBrowserUI*>(Build(core, std::string("<Window><WebBrowser ") + c.attrs + "/></Window>"));
+        auto* web =
+            dynamic_cast<CWebBrowserUI*>(Build(core, std::string("<Window><WebBrowser ") + c.attrs + "/></Window>"));
         ASSERT_NE(web, nullptr);
         EXPECT_STREQ(c.clsid, web->GetClsidText().c_str());
         EXPECT_EQ(c.autonavi, web->IsAutoNavigation());
@@ -940,7 +844,10 @@ TEST(LayoutReader, WindowAttributesOnlyOnAWindowRoot) {
         bool bktrans;
     };
     const Case cases[] = {
-        {"<Window size=\"58,54\" caption=\"0,0,0,30\" bktrans=\"true\"><Label/></Window>", {58, 54}, {0, 0, 0, 30}, true},
+        {"<Window size=\"58,54\" caption=\"0,0,0,30\" bktrans=\"true\"><Label/></Window>",
+         {58, 54},
+         {0, 0, 0, 30},
+         true},
         {"<Window size=\"5x6\" caption=\"1;2;3;4\" bktrans=\"TRUE\"><Label/></Window>", {5, 6}, {1, 2, 3, 4}, false},
         {"<Dialog size=\"58,54\" caption=\"0,0,0,30\" bktrans=\"true\"><Label/></Dialog>", {0, 0}, {0, 0, 0, 0}, false},
         {"<Window size=\"1,1\" size=\"7,8\"><Label/></Window>", {7, 8}, {0, 0, 0, 0}, false},
@@ -995,9 +902,9 @@ TEST(LayoutReader, EmptyOrMalformedTextFails) {
         "<?xml version=\"1.0\"?>",
         "<Window>",
         "<Window><VerticalLayout></Window>",
-        "<Window><Button name='x'/></Window>",          // single-quoted value
+        "<Window><Button name='x'/></Window>",            // single-quoted value
         "<Window><Button name=\"x\"></button></Window>",  // end tag must match exactly
-        "<Window><Button name=\"x/></Window>",           // unterminated value
+        "<Window><Button name=\"x/></Window>",            // unterminated value
         "<Window><Button name/></Window>",
         "<Window><VerticalLayout/></Window",
     };
@@ -1031,9 +938,9 @@ public:
 };
 
 TEST(LayoutReader, PlatformClassesFirstThenTheKitsThenTheWindowsCallback) {
-    const std::vector<uint8_t> bytes =
-        Bytes("<Window><VerticalLayout><WebBrowser name=\"web\"/><Button name=\"ok\"/><Custom name=\"c\"/>"
-              "<Unknown name=\"u\"/></VerticalLayout></Window>");
+    const std::vector<uint8_t> bytes = Bytes(
+        "<Window><VerticalLayout><WebBrowser name=\"web\"/><Button name=\"ok\"/><Custom name=\"c\"/>"
+        "<Unknown name=\"u\"/></VerticalLayout></Window>");
     CUiWindowCore core;
     CustomCallback callback;
     CDialogBuilder builder(&LabelForWebBrowser);
@@ -1069,18 +976,22 @@ TEST(LayoutFonts, FontElements) {
     const std::string longName(40, 'n');
     const Case cases[] = {
         {"<Font size=\"15\" bold=\"true\" default=\"true\"/>", {}, -1},  // no name: nothing
-        {"<Font name=\"A\"/>", {{L"A", 12, false, false, false}}, -1},    // size 12 when absent
+        {"<Font name=\"A\"/>", {{L"A", 12, false, false, false}}, -1},   // size 12 when absent
         {"<Font name=\"A\" size=\"20\" bold=\"true\" italic=\"true\" underline=\"true\"/>",
-         {{L"A", 20, true, true, true}}, -1},
+         {{L"A", 20, true, true, true}},
+         -1},
         {"<Font name=\"A\" bold=\"True\" italic=\"1\" underline=\"yes\"/>", {{L"A", 12, false, false, false}}, -1},
         {"<Font name=\"A\" default=\"true\"/>", {{L"A", 12, false, false, false}}, 0},
         {"<Font name=\"A\" default=\"TRUE\"/><Font name=\"B\" default=\"1\"/>",
-         {{L"A", 12, false, false, false}, {L"B", 12, false, false, false}}, -1},
+         {{L"A", 12, false, false, false}, {L"B", 12, false, false, false}},
+         -1},
         // A nameless font takes no number, so B is font 1.
         {"<Font name=\"A\"/><Font size=\"9\" default=\"true\"/><Font name=\"B\" size=\"14\" default=\"true\"/>",
-         {{L"A", 12, false, false, false}, {L"B", 14, false, false, false}}, 1},
+         {{L"A", 12, false, false, false}, {L"B", 14, false, false, false}},
+         1},
         {"<Font name=\"A\" default=\"true\"/><Font name=\"B\" default=\"true\"/>",
-         {{L"A", 12, false, false, false}, {L"B", 12, false, false, false}}, 1},
+         {{L"A", 12, false, false, false}, {L"B", 12, false, false, false}},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fonts);

@@ -14,6 +14,7 @@
 #include "skin/core/Markup.h"
 #include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
+#include "resources/SkinNames.h"
 
 namespace {
 
@@ -58,12 +59,24 @@ TEST(OverlayPlacement, ExtremeRectanglesSaturate) {
         const char* later;
     };
     const Case cases[] = {
-        {"widest possible", {lo, lo, hi, hi}, 5, -5, "-2147483648,-2147483648 2147483647x2147483647",
+        {"widest possible",
+         {lo, lo, hi, hi},
+         5,
+         -5,
+         "-2147483648,-2147483648 2147483647x2147483647",
          "-2147483643,-2147483648 2147483647x2147483647"},
-        {"reversed", {hi, hi, lo, lo}, 10, 10, "2147483647,2147483647 -2147483648x-2147483648",
+        {"reversed",
+         {hi, hi, lo, lo},
+         10,
+         10,
+         "2147483647,2147483647 -2147483648x-2147483648",
          "2147483647,2147483647 -2147483648x-2147483648"},
         {"far right, window far right", {hi, 0, hi, 10}, hi, lo, "2147483647,0 0x10", "2147483647,-2147483648 0x10"},
-        {"far left, window far left", {lo, lo, lo + 1, lo + 1}, lo, lo, "-2147483648,-2147483648 1x1",
+        {"far left, window far left",
+         {lo, lo, lo + 1, lo + 1},
+         lo,
+         lo,
+         "-2147483648,-2147483648 1x1",
          "-2147483648,-2147483648 1x1"},
     };
     for (const Case& c : cases) {
@@ -115,10 +128,10 @@ TEST(PlaceLoginButtons, FloatsTheDeclaredButtonsAtTheirRectangles) {
         int x, y, width, height;
     };
     const Want wants[] = {
-        {L"minbtn", 933, 218, 47, 50},
-        {L"closebtn", 981, 218, 60, 50},
-        {L"forumbtn", -30, 5, 0, 20},
-        {L"rechargebtn", INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},  // any control of that name
+        {kCtlMinButton, 933, 218, 47, 50},
+        {kCtlCloseButton, 981, 218, 60, 50},
+        {kCtlForumButton, -30, 5, 0, 20},
+        {kCtlRechargeButton, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},  // any control of that name
     };
     for (const Want& w : wants) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(w.name)));
@@ -133,12 +146,12 @@ TEST(PlaceLoginButtons, FloatsTheDeclaredButtonsAtTheirRectangles) {
     EXPECT_FALSE(core.FindControl(L"other")->IsFloat());
     core.SetClientSize(1158, 730);
     core.LayoutIfNeeded();  // placing the extreme one stays within range too
-    EXPECT_EQ(core.FindControl(L"minbtn")->GetPos(), (UiRect{933, 218, 980, 268}));
+    EXPECT_EQ(core.FindControl(kCtlMinButton)->GetPos(), (UiRect{933, 218, 980, 268}));
 }
 
 // The player's name and password travel on these sites: no page is opened in the clear.
 TEST(LoginButtonPage, EveryPageIsHttps) {
-    for (const wchar_t* name : {L"officialbtn", L"forumbtn", L"supportbtn", L"rechargebtn"}) {
+    for (const wchar_t* name : {kCtlOfficialButton, kCtlForumButton, kCtlSupportButton, kCtlRechargeButton}) {
         const std::wstring page = LoginButtonPage(name) ? LoginButtonPage(name) : L"";
         EXPECT_EQ(page.substr(0, 8), L"https://") << testing::PrintToString(page);
     }
@@ -178,7 +191,7 @@ TEST(LoginButtonPage, EachLinkButtonOpensItsBuiltInPage) {
     const std::wstring domain = ShippedLoginDomain();
     ASSERT_NE(domain.find(L'.'), std::wstring::npos) << testing::PrintToString(domain);
     std::set<std::wstring> pages;
-    for (const std::wstring name : {L"officialbtn", L"forumbtn", L"supportbtn", L"rechargebtn"}) {
+    for (const std::wstring name : {kCtlOfficialButton, kCtlForumButton, kCtlSupportButton, kCtlRechargeButton}) {
         SCOPED_TRACE(testing::PrintToString(name));
         const wchar_t* page = LoginButtonPage(name);
         ASSERT_NE(page, nullptr);
@@ -192,7 +205,7 @@ TEST(LoginButtonPage, EachLinkButtonOpensItsBuiltInPage) {
         for (const std::wstring& variant : {upper, name.substr(0, name.size() - 1), name + L" ", L" " + name})
             EXPECT_EQ(LoginButtonPage(variant), nullptr) << testing::PrintToString(variant);
     }
-    for (const wchar_t* none : {L"minbtn", L"closebtn", L"OfficialBtn", L"maxbtn", L""})
+    for (const wchar_t* none : {kCtlMinButton, kCtlCloseButton, L"OfficialBtn", kCtlMaxButton, L""})
         EXPECT_EQ(LoginButtonPage(none), nullptr) << testing::PrintToString(std::wstring(none));
 }
 

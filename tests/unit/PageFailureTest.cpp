@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/PageFailure.h"
+#include "resources/PlayerText.h"
 
 namespace {
 
@@ -33,10 +34,21 @@ TEST(PageFailure, NetworkErrorsAndHttpFailuresOnly) {
 }
 
 TEST(PageFailure, ReasonSaysWhatFailed) {
-    EXPECT_EQ(PageFailureReason(static_cast<long>(static_cast<int>(0x800C0008ul))),
-              L"无法连接到游戏服务器，请检查网络后重试。");
-    EXPECT_EQ(PageFailureReason(404), L"无法打开游戏页面（错误 404），请稍后重试。");
-    EXPECT_EQ(PageFailureReason(503), L"游戏服务器暂时无法响应（错误 503），请稍后重试。");
+    // The number between the halves, and which sentence a status gets on each side of 500.
+    const std::wstring page = kTextCoverPageErrorBefore, server = kTextCoverServerErrorBefore,
+                       after = kTextCoverErrorAfter;
+    EXPECT_EQ(PageFailureReason(static_cast<long>(static_cast<int>(0x800C0008ul))), kTextCoverNoConnection);
+    EXPECT_EQ(PageFailureReason(404), page + L"404" + after);
+    EXPECT_EQ(PageFailureReason(499), page + L"499" + after);
+    EXPECT_EQ(PageFailureReason(500), server + L"500" + after);
+    EXPECT_EQ(PageFailureReason(503), server + L"503" + after);
+}
+
+// The sentences are written as UTF-8 source: the compilers must read them as such
+// (a compiler reading another code page would turn each into other characters).
+TEST(PlayerText, TheUtf8SourceIsReadAsUtf8) {
+    EXPECT_STREQ(kTextExitQuestion, L"\u6B63\u5728\u6E38\u620F\u662F\u5426\u9000\u51FA\uFF1F");  // 正在游戏是否退出？
+    EXPECT_EQ(std::wstring(kTextExitQuestion).size(), 9u);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiWindowCore.h"
 #include "skin/core/ZipPackage.h"
+#include "resources/SkinNames.h"
 
 namespace {
 
@@ -179,18 +180,18 @@ std::vector<LayoutCase> LayoutCases() {
                      10,
                      50,
                      {{L"a", {0, 0, 10, 0}}, {L"f", {0, 0, 10, 80}}, {L"b", {0, 80, 10, 80}}}});
-    cases.push_back({"minimum and maximum along the stacking direction",
-                     "<Window><VerticalLayout>"
-                     "<Label name=\"a\" height=\"50\" maxheight=\"30\"/>"
-                     "<Label name=\"b\" height=\"5\" minheight=\"20\"/>"
-                     "<VerticalLayout name=\"c\" maxheight=\"10\"/>"
-                     "<VerticalLayout name=\"d\" maxwidth=\"60\"/>"
-                     "</VerticalLayout></Window>",
-                     100,
-                     100,
-                     // F = 30 + 20, share (100 - 50) / 2 = 25, c lowered to 10, d gets the rest.
-                     {{L"a", {0, 0, 100, 30}}, {L"b", {0, 30, 100, 50}}, {L"c", {0, 50, 100, 60}},
-                      {L"d", {0, 60, 60, 100}}}});
+    cases.push_back(
+        {"minimum and maximum along the stacking direction",
+         "<Window><VerticalLayout>"
+         "<Label name=\"a\" height=\"50\" maxheight=\"30\"/>"
+         "<Label name=\"b\" height=\"5\" minheight=\"20\"/>"
+         "<VerticalLayout name=\"c\" maxheight=\"10\"/>"
+         "<VerticalLayout name=\"d\" maxwidth=\"60\"/>"
+         "</VerticalLayout></Window>",
+         100,
+         100,
+         // F = 30 + 20, share (100 - 50) / 2 = 25, c lowered to 10, d gets the rest.
+         {{L"a", {0, 0, 100, 30}}, {L"b", {0, 30, 100, 50}}, {L"c", {0, 50, 100, 60}}, {L"d", {0, 60, 60, 100}}}});
     cases.push_back({"minimum and maximum across, the maximum winning over the minimum",
                      "<Window><VerticalLayout>"
                      "<Label name=\"wide\" width=\"150\" height=\"10\"/>"
@@ -200,16 +201,19 @@ std::vector<LayoutCase> LayoutCases() {
                      "</VerticalLayout></Window>",
                      100,
                      40,
-                     {{L"wide", {0, 0, 150, 10}}, {L"raised", {0, 10, 120, 20}}, {L"both", {0, 20, 20, 30}},
+                     {{L"wide", {0, 0, 150, 10}},
+                      {L"raised", {0, 10, 120, 20}},
+                      {L"both", {0, 20, 20, 30}},
                       {L"fixedboth", {0, 30, 40, 40}}}});
-    cases.push_back({"an adjustable child raised to its minimum; the last takes what is left",
-                     "<Window><HorizontalLayout><VerticalLayout name=\"a\" minwidth=\"30\"/>"
-                     "<VerticalLayout name=\"b\"/><VerticalLayout name=\"f\" width=\"60\" minwidth=\"70\" maxwidth=\"65\"/>"
-                     "</HorizontalLayout></Window>",
-                     105,
-                     8,
-                     // F = 65 (60 raised to 70, lowered to 65), share 20: a 30, b 105 - 30 - 65 = 10.
-                     {{L"a", {0, 0, 30, 8}}, {L"b", {30, 0, 40, 8}}, {L"f", {40, 0, 105, 8}}}});
+    cases.push_back(
+        {"an adjustable child raised to its minimum; the last takes what is left",
+         "<Window><HorizontalLayout><VerticalLayout name=\"a\" minwidth=\"30\"/>"
+         "<VerticalLayout name=\"b\"/><VerticalLayout name=\"f\" width=\"60\" minwidth=\"70\" maxwidth=\"65\"/>"
+         "</HorizontalLayout></Window>",
+         105,
+         8,
+         // F = 65 (60 raised to 70, lowered to 65), share 20: a 30, b 105 - 30 - 65 = 10.
+         {{L"a", {0, 0, 30, 8}}, {L"b", {30, 0, 40, 8}}, {L"f", {40, 0, 105, 8}}}});
     cases.push_back({"floating children: by position and size, anchored right/bottom when negative",
                      "<Window><HorizontalLayout><VerticalLayout width=\"10\"/><Container name=\"p\">"
                      "<Button name=\"none\" float=\"true\"/>"
@@ -228,14 +232,14 @@ std::vector<LayoutCase> LayoutCases() {
                       {L"big", {10, 0, 60, 40}},
                       {L"small", {11, 1, 13, 3}},
                       {L"fill", {10, 0, 110, 50}}}});
-    cases.push_back({"a floating child takes no room in a stacking layout",
-                     "<Window><HorizontalLayout><Button name=\"f\" float=\"true\" pos=\"2,3,12,13\"/>"
-                     "<Label name=\"a\"/><Label name=\"b\"/><Button name=\"hidden\" float=\"true\" "
-                     "visible=\"false\" pos=\"0,0,5,5\"/></HorizontalLayout></Window>",
-                     40,
-                     20,
-                     {{L"f", {2, 3, 12, 13}}, {L"a", {0, 0, 20, 20}}, {L"b", {20, 0, 40, 20}},
-                      {L"hidden", {0, 0, 0, 0}}}});
+    cases.push_back(
+        {"a floating child takes no room in a stacking layout",
+         "<Window><HorizontalLayout><Button name=\"f\" float=\"true\" pos=\"2,3,12,13\"/>"
+         "<Label name=\"a\"/><Label name=\"b\"/><Button name=\"hidden\" float=\"true\" "
+         "visible=\"false\" pos=\"0,0,5,5\"/></HorizontalLayout></Window>",
+         40,
+         20,
+         {{L"f", {2, 3, 12, 13}}, {L"a", {0, 0, 20, 20}}, {L"b", {20, 0, 40, 20}}, {L"hidden", {0, 0, 0, 0}}}});
     cases.push_back({"a plain container gives every child its whole rectangle",
                      "<Window><Container><Label name=\"a\"/>"
                      "<VerticalLayout name=\"b\" width=\"5\" height=\"5\"/></Container></Window>",
@@ -255,21 +259,21 @@ std::vector<LayoutCase> LayoutCases() {
                      {{L"r", {0, 0, 100, 80}}}});
     // With no text renderer the window core measures a font by its size: 12 for the
     // system font, so a label wants 12 + 4.
-    cases.push_back({"labels and buttons without a fixed height want the font height plus 4",
-                     "<Window><VerticalLayout><Label name=\"l\"/><Button name=\"b\"/>"
-                     "<Label name=\"fixed\" height=\"5\"/><VerticalLayout name=\"v\"/></VerticalLayout></Window>",
-                     50,
-                     100,
-                     {{L"l", {0, 0, 50, 16}}, {L"b", {0, 16, 50, 32}}, {L"fixed", {0, 32, 50, 37}},
-                      {L"v", {0, 37, 50, 100}}}});
-    cases.push_back({"the default font sets the wanted height; a label may name its own font",
-                     "<Window><Font name=\"A\" size=\"30\"/><Font name=\"B\" size=\"20\" default=\"true\"/>"
-                     "<VerticalLayout><Label name=\"l\"/><Label name=\"own\" font=\"0\"/>"
-                     "<Label name=\"outside\" font=\"7\"/><VerticalLayout name=\"v\"/></VerticalLayout></Window>",
-                     50,
-                     100,
-                     {{L"l", {0, 0, 50, 24}}, {L"own", {0, 24, 50, 58}}, {L"outside", {0, 58, 50, 82}},
-                      {L"v", {0, 82, 50, 100}}}});
+    cases.push_back(
+        {"labels and buttons without a fixed height want the font height plus 4",
+         "<Window><VerticalLayout><Label name=\"l\"/><Button name=\"b\"/>"
+         "<Label name=\"fixed\" height=\"5\"/><VerticalLayout name=\"v\"/></VerticalLayout></Window>",
+         50,
+         100,
+         {{L"l", {0, 0, 50, 16}}, {L"b", {0, 16, 50, 32}}, {L"fixed", {0, 32, 50, 37}}, {L"v", {0, 37, 50, 100}}}});
+    cases.push_back(
+        {"the default font sets the wanted height; a label may name its own font",
+         "<Window><Font name=\"A\" size=\"30\"/><Font name=\"B\" size=\"20\" default=\"true\"/>"
+         "<VerticalLayout><Label name=\"l\"/><Label name=\"own\" font=\"0\"/>"
+         "<Label name=\"outside\" font=\"7\"/><VerticalLayout name=\"v\"/></VerticalLayout></Window>",
+         50,
+         100,
+         {{L"l", {0, 0, 50, 24}}, {L"own", {0, 24, 50, 58}}, {L"outside", {0, 58, 50, 82}}, {L"v", {0, 82, 50, 100}}}});
     cases.push_back({"in a horizontal layout a label without a fixed width is adjustable",
                      "<Window><HorizontalLayout><Label name=\"l\"/><VerticalLayout name=\"v\" width=\"10\"/>"
                      "</HorizontalLayout></Window>",
@@ -344,7 +348,7 @@ struct GameWindowCase {
 
 TEST(Placement, GameWindowTitleRowAndBrowser) {
     const GameWindowCase cases[] = {
-        {1286, 768, 916, 937, 1195},  // the size the game window gives itself
+        {kGameFirstWidth, kGameFirstHeight, 916, 937, 1195},  // the size the game window gives itself
         {1000, 600, 630, 651, 909},
         {700, 523, 330, 351, 609},  // exactly the fixed widths: no gap
         {679, 523, 330, 351, 609},  // the size during creation: the row runs past the edge
@@ -370,61 +374,64 @@ TEST(Placement, GameWindowTitleRowAndBrowser) {
         EXPECT_EQ(RectText({0, H - 2, W, H}), RectText(bottom->GetPos()));
 
         std::vector<Expect> expected = {
-            {L"logo", {10, 9, 26, 25}},
-            {L"titelLabel", {30, 0, 330, 32}},
-            {L"mutebtn", {c.gapRight, 7, c.gapRight + 18, 25}},
-            {L"WebBrowser", {2, 32, W - 2, H - 2}},
+            {kCtlLogo, {10, 9, 26, 25}},
+            {kCtlTitle, {30, 0, 330, 32}},
+            {kCtlMuteButton, {c.gapRight, 7, c.gapRight + 18, 25}},
+            {kCtlBrowser, {2, 32, W - 2, H - 2}},
         };
-        const wchar_t* links[] = {L"reenterbtn", L"chargebtn", L"guanfangbtn", L"luntanbtn", L"kefubtn", L"setbtn"};
+        const wchar_t* links[] = {kCtlReenterButton,   kCtlChargeButton,  kCtlHomeButton,
+                                  kCtlForumLinkButton, kCtlServiceButton, kCtlSettingsButton};
         for (int i = 0; i < 6; ++i) expected.push_back({links[i], {c.links + 41 * i, 7, c.links + 41 * i + 38, 25}});
-        const wchar_t* buttons[] = {L"hidebtn", L"minbtn", L"restorebtn", L"closebtn"};
+        const wchar_t* buttons[] = {kCtlHideButton, kCtlMinButton, kCtlRestoreButton, kCtlCloseButton};
         for (int i = 0; i < 4; ++i)
             expected.push_back({buttons[i], {c.buttons + 21 * i, 7, c.buttons + 21 * i + 18, 25}});
         ExpectPlaced(*core, expected);
-        EXPECT_TRUE(core->FindControl(L"maxbtn")->GetPos().IsEmpty()) << "the hidden maxbtn was placed";
-        EXPECT_TRUE(core->FindControl(L"unmutebtn")->GetPos().IsEmpty()) << "the hidden unmutebtn was placed";
+        EXPECT_TRUE(core->FindControl(kCtlMaxButton)->GetPos().IsEmpty()) << "the hidden maxbtn was placed";
+        EXPECT_TRUE(core->FindControl(kCtlUnmuteButton)->GetPos().IsEmpty()) << "the hidden unmutebtn was placed";
 
         // The game window swaps restore and maximize: the visible one takes the third slot.
-        core->FindControl(L"restorebtn")->SetVisible(false);
-        core->FindControl(L"maxbtn")->SetVisible(true);
+        core->FindControl(kCtlRestoreButton)->SetVisible(false);
+        core->FindControl(kCtlMaxButton)->SetVisible(true);
         EXPECT_TRUE(core->LayoutIfNeeded());
-        ExpectPlaced(*core, {{L"maxbtn", {c.buttons + 42, 7, c.buttons + 60, 25}},
-                             {L"closebtn", {c.buttons + 63, 7, c.buttons + 81, 25}}});
+        ExpectPlaced(*core, {{kCtlMaxButton, {c.buttons + 42, 7, c.buttons + 60, 25}},
+                             {kCtlCloseButton, {c.buttons + 63, 7, c.buttons + 81, 25}}});
         // And the sound pair likewise, in its own place.
-        core->FindControl(L"mutebtn")->SetVisible(false);
-        core->FindControl(L"unmutebtn")->SetVisible(true);
+        core->FindControl(kCtlMuteButton)->SetVisible(false);
+        core->FindControl(kCtlUnmuteButton)->SetVisible(true);
         EXPECT_TRUE(core->LayoutIfNeeded());
-        ExpectPlaced(*core, {{L"unmutebtn", {c.gapRight, 7, c.gapRight + 18, 25}},
-                             {L"reenterbtn", {c.links, 7, c.links + 38, 25}}});
+        ExpectPlaced(*core, {{kCtlUnmuteButton, {c.gapRight, 7, c.gapRight + 18, 25}},
+                             {kCtlReenterButton, {c.links, 7, c.links + 38, 25}}});
     }
 }
 
 TEST(Placement, GameWindowGapAt1286Is586Wide) {
     // The sound button (18 and a gap of 3) came out of the gap; everything right of
     // it stands where it always stood.
-    auto core = Place(ShippedLayout("playGameWindow.xml"), 1286, 768);
+    auto core = Place(ShippedLayout("playGameWindow.xml"), kGameFirstWidth, kGameFirstHeight);
     CControlUI* gap = ChildAt(core->GetRoot(), {0, 0, 1});
     ASSERT_NE(gap, nullptr);
     EXPECT_EQ(586, gap->GetPos().Width());
-    EXPECT_EQ(1286 - 349, core->FindControl(L"reenterbtn")->GetPos().left);
-    EXPECT_EQ(1286 - 91, core->FindControl(L"hidebtn")->GetPos().left);
-    EXPECT_EQ(1180, core->FindControl(L"setbtn")->GetPos().right);
+    EXPECT_EQ(kGameFirstWidth - 349, core->FindControl(kCtlReenterButton)->GetPos().left);
+    EXPECT_EQ(kGameFirstWidth - 91, core->FindControl(kCtlHideButton)->GetPos().left);
+    EXPECT_EQ(1180, core->FindControl(kCtlSettingsButton)->GetPos().right);
 }
 
 TEST(Placement, SettingsPopupRowsFillIt) {
-    auto core = Place(ShippedLayout("setWnd.xml"), 58, 108);
-    ExpectPlaced(*core, {{L"quanping", {0, 0, 58, 18}},
-                         {L"kaijiqidong", {0, 18, 58, 36}},
-                         {L"qinglihuancun", {0, 36, 58, 54}},
-                         {L"yincangjingyin", {0, 54, 58, 72}},
-                         {L"laobanjian", {0, 72, 58, 90}},
-                         {L"laobanjianzhuangtai", {0, 90, 58, 108}}});
+    // Six lines of 18, the popup's whole height.
+    const int w = kPopupWidth;
+    auto core = Place(ShippedLayout("setWnd.xml"), kPopupWidth, kPopupHeight);
+    ExpectPlaced(*core, {{kCtlFullScreenItem, {0, 0, w, 18}},
+                         {kCtlAutoStartItem, {0, 18, w, 36}},
+                         {kCtlClearCacheItem, {0, 36, w, 54}},
+                         {kCtlMuteWhenHiddenItem, {0, 54, w, 72}},
+                         {kCtlBossKeyLabel, {0, 72, w, 90}},
+                         {kCtlBossKeyState, {0, 90, w, kPopupHeight}}});
 }
 
 TEST(Placement, LoginButtonsTakeNoRoomUntilGivenAPlace) {
-    auto core = Place(ShippedLayout("login.xml"), 1158, 730);
-    CControlUI* minbtn = core->FindControl(L"minbtn");
-    CControlUI* closebtn = core->FindControl(L"closebtn");
+    auto core = Place(ShippedLayout("login.xml"), kLoginWindowWidth, kLoginWindowHeight);
+    CControlUI* minbtn = core->FindControl(kCtlMinButton);
+    CControlUI* closebtn = core->FindControl(kCtlCloseButton);
     ASSERT_TRUE(minbtn && closebtn);
     EXPECT_TRUE(minbtn->GetPos().IsEmpty());
     EXPECT_TRUE(closebtn->GetPos().IsEmpty());
@@ -466,7 +473,8 @@ TEST(HitTesting, OverlappingSiblingsTheLaterWins) {
         "<Label name=\"side\" bkimage=\"side\"/>"
         "</HorizontalLayout></Window>";
     auto core = Place(xml, 120, 60);
-    const wchar_t* const names[] = {L"box", L"back", L"under", L"over", L"group", L"inner", L"cover", L"hidden", L"side"};
+    const wchar_t* const names[] = {L"box",   L"back",  L"under",  L"over", L"group",
+                                    L"inner", L"cover", L"hidden", L"side"};
     for (size_t i = 0; i < std::size(names); ++i) {
         ASSERT_NE(core->FindControl(names[i]), nullptr);
         // One colour per control, so the frame shows which control is on top.
@@ -484,21 +492,18 @@ TEST(HitTesting, OverlappingSiblingsTheLaterWins) {
         const wchar_t* hit;  // null: nothing
     };
     const Case cases[] = {
-        {20, 15, L"under"},  // under alone
-        {35, 25, L"over"},   // under and over
-        {49, 39, L"over"},   // the last pixel of under, inside over
-        {30, 20, L"over"},   // the first pixel of over
-        {29, 19, L"under"},
-        {55, 45, L"over"},   // over alone
-        {65, 25, L"group"},  // over and group: group's children are not there
-        {62, 7, L"inner"},   // over misses (y < 20); inside group, inner alone
-        {67, 12, L"cover"},  // inner and cover
-        {69, 25, L"group"},  // cover ends at y 20
-        {5, 5, L"back"},     // only the box's background children
-        {80, 55, L"back"},
-        {99, 59, L"back"},
-        {100, 30, L"side"},  // the next child of the row
-        {120, 30, nullptr},  // outside the window
+        {20, 15, L"under"},                                         // under alone
+        {35, 25, L"over"},                                          // under and over
+        {49, 39, L"over"},                                          // the last pixel of under, inside over
+        {30, 20, L"over"},                                          // the first pixel of over
+        {29, 19, L"under"}, {55, 45, L"over"},                      // over alone
+        {65, 25, L"group"},                                         // over and group: group's children are not there
+        {62, 7, L"inner"},                                          // over misses (y < 20); inside group, inner alone
+        {67, 12, L"cover"},                                         // inner and cover
+        {69, 25, L"group"},                                         // cover ends at y 20
+        {5, 5, L"back"},                                            // only the box's background children
+        {80, 55, L"back"},  {99, 59, L"back"}, {100, 30, L"side"},  // the next child of the row
+        {120, 30, nullptr},                                         // outside the window
         {-1, 10, nullptr},
     };
     for (const Case& c : cases) {
@@ -557,14 +562,26 @@ TEST(PlacementOnDemand, PlacementChangesReplaceLooksOnlyRepaint) {
     };
     const UiRect bBefore{50, 0, 70, 10}, restBefore{70, 0, 100, 10};
     const Case cases[] = {
-        {"SetVisible(false)", [](CUiWindowCore& w) { w.FindControl(L"l")->SetVisible(false); }, true,
-         {20, 0, 40, 10}, {40, 0, 100, 10}},
-        {"SetFixedWidth", [](CUiWindowCore& w) { w.FindControl(L"l")->SetFixedWidth(10); }, true,
-         {30, 0, 50, 10}, {50, 0, 100, 10}},
-        {"SetFixedHeight", [](CUiWindowCore& w) { w.FindControl(L"b")->SetFixedHeight(4); }, true,
-         {50, 0, 70, 4}, restBefore},
-        {"SetFloat", [](CUiWindowCore& w) { w.FindControl(L"l")->SetFloat(true); }, true,
-         {20, 0, 40, 10}, {40, 0, 100, 10}},
+        {"SetVisible(false)",
+         [](CUiWindowCore& w) { w.FindControl(L"l")->SetVisible(false); },
+         true,
+         {20, 0, 40, 10},
+         {40, 0, 100, 10}},
+        {"SetFixedWidth",
+         [](CUiWindowCore& w) { w.FindControl(L"l")->SetFixedWidth(10); },
+         true,
+         {30, 0, 50, 10},
+         {50, 0, 100, 10}},
+        {"SetFixedHeight",
+         [](CUiWindowCore& w) { w.FindControl(L"b")->SetFixedHeight(4); },
+         true,
+         {50, 0, 70, 4},
+         restBefore},
+        {"SetFloat",
+         [](CUiWindowCore& w) { w.FindControl(L"l")->SetFloat(true); },
+         true,
+         {20, 0, 40, 10},
+         {40, 0, 100, 10}},
         {"SetFixedXY of a floating control",
          [](CUiWindowCore& w) {
              w.FindControl(L"b")->SetFloat(true);
@@ -572,15 +589,19 @@ TEST(PlacementOnDemand, PlacementChangesReplaceLooksOnlyRepaint) {
              w.TakeInvalidRect();
              w.FindControl(L"b")->SetFixedXY(UiSize{5, 1});
          },
-         true, {5, 1, 25, 1}, {50, 0, 100, 10}},
-        {"SetMaxWidth", [](CUiWindowCore& w) { w.FindControl(L"l")->SetMaxWidth(5); }, true,
-         {25, 0, 45, 10}, {45, 0, 100, 10}},
-        {"SetText", [](CUiWindowCore& w) { w.FindControl(L"l")->SetText(L"a much longer title"); }, false,
-         bBefore, restBefore},
-        {"SetBkImage", [](CUiWindowCore& w) { w.FindControl(L"l")->SetBkImage(L"file='x.png'"); }, false,
-         bBefore, restBefore},
-        {"SetEnabled", [](CUiWindowCore& w) { w.FindControl(L"b")->SetEnabled(false); }, false, bBefore,
+         true,
+         {5, 1, 25, 1},
+         {50, 0, 100, 10}},
+        {"SetMaxWidth",
+         [](CUiWindowCore& w) { w.FindControl(L"l")->SetMaxWidth(5); },
+         true,
+         {25, 0, 45, 10},
+         {45, 0, 100, 10}},
+        {"SetText", [](CUiWindowCore& w) { w.FindControl(L"l")->SetText(L"a much longer title"); }, false, bBefore,
          restBefore},
+        {"SetBkImage", [](CUiWindowCore& w) { w.FindControl(L"l")->SetBkImage(L"file='x.png'"); }, false, bBefore,
+         restBefore},
+        {"SetEnabled", [](CUiWindowCore& w) { w.FindControl(L"b")->SetEnabled(false); }, false, bBefore, restBefore},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -594,8 +615,8 @@ TEST(PlacementOnDemand, PlacementChangesReplaceLooksOnlyRepaint) {
         EXPECT_EQ(RectText(c.rest), RectText(core->FindControl(L"rest")->GetPos()));
         if (!c.replaces) {
             // Only the control that changed its look is repainted.
-            const CControlUI* changed = std::string(c.what) == "SetEnabled" ? core->FindControl(L"b")
-                                                                             : core->FindControl(L"l");
+            const CControlUI* changed =
+                std::string(c.what) == "SetEnabled" ? core->FindControl(L"b") : core->FindControl(L"l");
             EXPECT_EQ(RectText(changed->GetPos()), RectText(core->TakeInvalidRect()));
         }
     }

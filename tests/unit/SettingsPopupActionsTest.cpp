@@ -4,10 +4,13 @@
 #include <string>
 
 #include "game/SettingsPopupActions.h"
+#include "resources/SkinNames.h"
 
 namespace {
 
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+std::string Narrow(const std::wstring& w) {
+    return std::string(w.begin(), w.end());
+}
 
 TEST(PopupActionFor, ClickInAnyCaseThenExactNames) {
     struct Case {
@@ -16,19 +19,19 @@ TEST(PopupActionFor, ClickInAnyCaseThenExactNames) {
         PopupAction action;
     };
     const Case cases[] = {
-        {L"click", L"quanping", PopupAction::FullScreen},
-        {L"CLICK", L"kaijiqidong", PopupAction::AutoStart},
-        {L"cLiCk", L"qinglihuancun", PopupAction::ClearCache},
-        {L"click", L"yincangjingyin", PopupAction::MuteWhenHidden},
-        {L"click", L"laobanjian", PopupAction::Hide},  // the boss key's line is no button
-        {L"click", L"Quanping", PopupAction::Hide},  // names are exact
+        {L"click", kCtlFullScreenItem, PopupAction::FullScreen},
+        {L"CLICK", kCtlAutoStartItem, PopupAction::AutoStart},
+        {L"cLiCk", kCtlClearCacheItem, PopupAction::ClearCache},
+        {L"click", kCtlMuteWhenHiddenItem, PopupAction::MuteWhenHidden},
+        {L"click", kCtlBossKeyLabel, PopupAction::Hide},  // the boss key's line is no button
+        {L"click", L"Quanping", PopupAction::Hide},       // names are exact
         {L"click", L"", PopupAction::Hide},
-        {L"click", L"closebtn", PopupAction::Hide},
-        {L"setfocus", L"quanping", PopupAction::Ignore},
-        {L"killfocus", L"kaijiqidong", PopupAction::Ignore},
-        {L"clicks", L"quanping", PopupAction::Ignore},
-        {L"clic", L"quanping", PopupAction::Ignore},
-        {L"", L"quanping", PopupAction::Ignore},
+        {L"click", kCtlCloseButton, PopupAction::Hide},
+        {L"setfocus", kCtlFullScreenItem, PopupAction::Ignore},
+        {L"killfocus", kCtlAutoStartItem, PopupAction::Ignore},
+        {L"clicks", kCtlFullScreenItem, PopupAction::Ignore},
+        {L"clic", kCtlFullScreenItem, PopupAction::Ignore},
+        {L"", kCtlFullScreenItem, PopupAction::Ignore},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.type) + " / " + Narrow(c.name));

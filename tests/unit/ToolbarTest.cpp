@@ -13,10 +13,13 @@
 #include "game/Toolbar.h"
 #include "skin/core/Markup.h"
 #include "skin/core/ZipPackage.h"
+#include "resources/SkinNames.h"
 
 namespace {
 
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+std::string Narrow(const std::wstring& w) {
+    return std::string(w.begin(), w.end());
+}
 
 // Collects the names of every Button element below `node`.
 void ButtonNames(const CMarkupNode& node, std::vector<std::wstring>& names) {
@@ -51,10 +54,11 @@ TEST(GameClickFor, EveryButtonOfTheShippedLayoutDoesWhatItsPictureShows) {
         GameClick kind;
     };
     const Expected windowButtons[] = {
-        {L"restorebtn", GameClick::Restore}, {L"maxbtn", GameClick::Maximize}, {L"hidebtn", GameClick::Hide},
-        {L"minbtn", GameClick::Minimize},    {L"closebtn", GameClick::Close},  {L"refreshbtn", GameClick::Reload},
-        {L"reenterbtn", GameClick::Reload},  {L"setbtn", GameClick::Settings},  {L"mutebtn", GameClick::Mute},
-        {L"unmutebtn", GameClick::Unmute},
+        {kCtlRestoreButton, GameClick::Restore}, {kCtlMaxButton, GameClick::Maximize},
+        {kCtlHideButton, GameClick::Hide},       {kCtlMinButton, GameClick::Minimize},
+        {kCtlCloseButton, GameClick::Close},     {kCtlRefreshButton, GameClick::Reload},
+        {kCtlReenterButton, GameClick::Reload},  {kCtlSettingsButton, GameClick::Settings},
+        {kCtlMuteButton, GameClick::Mute},       {kCtlUnmuteButton, GameClick::Unmute},
     };
     const std::vector<std::wstring> buttons = ShippedGameButtons();
     ASSERT_EQ(buttons.size(), 13u) << "the title strip's thirteen buttons";
@@ -84,15 +88,16 @@ TEST(GameClickFor, EveryButtonOfTheShippedLayoutDoesWhatItsPictureShows) {
     }
     // The official site and the forum share the game's home page; pay and service
     // have their own.
-    EXPECT_EQ(std::wstring(GameClickFor(L"guanfangbtn").page), std::wstring(GameClickFor(L"luntanbtn").page));
+    EXPECT_EQ(std::wstring(GameClickFor(kCtlHomeButton).page), std::wstring(GameClickFor(kCtlForumLinkButton).page));
     EXPECT_EQ(pages.size(), 3u);
     // The layout keeps a second reload button commented out; brought back, it reloads.
-    EXPECT_EQ(static_cast<int>(GameClickFor(L"refreshbtn").kind), static_cast<int>(GameClick::Reload));
+    EXPECT_EQ(static_cast<int>(GameClickFor(kCtlRefreshButton).kind), static_cast<int>(GameClick::Reload));
 }
 
 TEST(GameClickFor, OnlyExactNamesDoSomething) {
     // Letter case, stray spaces, the login window's names and the popup's do nothing.
-    const wchar_t* const names[] = {L"Closebtn", L"SETBTN", L"closebtn ", L"officialbtn", L"", L"quanping", L"Mutebtn"};
+    const wchar_t* const names[] = {L"Closebtn", L"SETBTN",          L"closebtn ", kCtlOfficialButton,
+                                    L"",         kCtlFullScreenItem, L"Mutebtn"};
     for (const wchar_t* name : names) {
         SCOPED_TRACE(Narrow(name));
         const GameClickAction a = GameClickFor(name);

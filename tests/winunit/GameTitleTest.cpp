@@ -23,6 +23,7 @@
 #include "skin/win/PaintManager.h"
 #include "skin/win/WebBrowser.h"
 #include "tests/e2e/Harness.h"
+#include "resources/SkinNames.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ protected:
         game->SetStartURL(L"http://127.0.0.1:9/game?client=1");
         window_ = CreateSelfDeleting(game, nullptr, kGameCreationTitle, kGameWindowStyle, 0);
         if (!window_) return nullptr;
-        auto* browser = dynamic_cast<CWinWebBrowserUI*>(game->GetPaintManager().FindControl(L"WebBrowser"));
+        auto* browser = dynamic_cast<CWinWebBrowserUI*>(game->GetPaintManager().FindControl(kCtlBrowser));
         if (!browser) return nullptr;
         Pump(
             5000, [](CWinWebBrowserUI* b) { return b->GetWebBrowser2() != nullptr; }, browser);
@@ -131,7 +132,7 @@ TEST_F(GamePage, APagesTitleChangeReachesTheWindowCleaned) {
     ASSERT_NE(game, nullptr);
     ComPtr<IDispatch> sink = sink_;
     ASSERT_TRUE(sink) << "the game's browser hears no events";
-    CControlUI* label = game->GetPaintManager().FindControl(L"titelLabel");
+    CControlUI* label = game->GetPaintManager().FindControl(kCtlTitle);
     ASSERT_NE(label, nullptr);
 
     const std::wstring x255(255, L'x');

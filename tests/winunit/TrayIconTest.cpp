@@ -15,6 +15,7 @@
 #include "game/TrayIcon.h"
 #include "skin/win/PaintManager.h"
 #include "tests/e2e/Harness.h"
+#include "resources/PlayerText.h"
 
 namespace {
 
@@ -63,14 +64,20 @@ std::wstring ClassOf(HWND w) {
 // The icons the shell shows (Wine's stand-alone tray holds one child per icon).
 std::vector<HWND> TrayIcons() {
     std::vector<HWND> icons;
-    EnumWindows([](HWND top, LPARAM p) -> BOOL {
-        if (ClassOf(top) != L"__winex11_standalone_tray") return TRUE;
-        EnumChildWindows(top, [](HWND child, LPARAM p2) -> BOOL {
-            if (ClassOf(child) == L"__winex11_tray_icon") reinterpret_cast<std::vector<HWND>*>(p2)->push_back(child);
+    EnumWindows(
+        [](HWND top, LPARAM p) -> BOOL {
+            if (ClassOf(top) != L"__winex11_standalone_tray") return TRUE;
+            EnumChildWindows(
+                top,
+                [](HWND child, LPARAM p2) -> BOOL {
+                    if (ClassOf(child) == L"__winex11_tray_icon")
+                        reinterpret_cast<std::vector<HWND>*>(p2)->push_back(child);
+                    return TRUE;
+                },
+                p);
             return TRUE;
-        }, p);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&icons));
+        },
+        reinterpret_cast<LPARAM>(&icons));
     return icons;
 }
 
@@ -148,7 +155,8 @@ TEST_F(TrayIconTest, AddHandsTheShellTheRecordAndRemoveTakesTheIconAway) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.nameLength << " characters of name");
         CDuiString name;
-        for (size_t i = 0; i < c.nameLength; ++i) name.push_back(i % 2 ? L'\u6E38' : static_cast<wchar_t>(L'a' + i % 26));
+        for (size_t i = 0; i < c.nameLength; ++i)
+            name.push_back(i % 2 ? L'\u6E38' : static_cast<wchar_t>(L'a' + i % 26));
         g_MicroClientConfig.clientName = name;
         const std::vector<HWND> before = TrayIcons();
 
@@ -253,8 +261,7 @@ TEST_F(TrayIconTest, ConcealedTheIconIsGoneUntilShownAgain) {
         return found;
     };
     ASSERT_TRUE(WaitFor([&] { return ours() != nullptr; }));
-    EXPECT_TRUE(tray.ShowBalloon(L"Orvanta", L"\u7F13\u5B58\u5DF2\u6E05\u7406\u5B8C\u6BD5\u3002"))
-        << "the shell refused the balloon";
+    EXPECT_TRUE(tray.ShowBalloon(L"Orvanta", kTextCacheCleared)) << "the shell refused the balloon";
     tray.Conceal(true);
     EXPECT_FALSE(tray.ShowBalloon(L"Orvanta", L"hidden")) << "a balloon for an icon that is not there";
     EXPECT_TRUE(WaitFor([&] { return ours() == nullptr; })) << "the icon stayed";
