@@ -1,9 +1,10 @@
 #include "skin/win/WindowWnd.h"
 
-#include "skin/win/PaintManager.h"
-
 #include <algorithm>
 #include <cstdint>
+
+#include "skin/core/UiNumbers.h"
+#include "skin/win/PaintManager.h"
 
 namespace {
 
@@ -130,10 +131,7 @@ void CWindowWnd::ResizeClient(int cx, int cy) {
     const int64_t frameY = (int64_t{window.bottom} - window.top) - client.bottom;
     if (cx == -1) cx = client.right;
     if (cy == -1) cy = client.bottom;
-    auto fit = [](int64_t v) {
-        return static_cast<int>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
-    };
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, fit(cx + frameX), fit(cy + frameY),
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, UiSaturate32(cx + frameX), UiSaturate32(cy + frameY),
                    SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
