@@ -5,6 +5,7 @@
 
 #include "skin/core/UiNumbers.h"
 #include "skin/win/PaintManager.h"
+#include "skin/win/WinUtil.h"
 
 namespace {
 
@@ -98,13 +99,8 @@ POINT CenterInWorkArea(const RECT& wa, SIZE size) {
 void CWindowWnd::CenterWindow() {
     RECT rc;
     if (!::GetWindowRect(m_hWnd, &rc)) return;
-    MONITORINFO mi = {};
-    mi.cbSize = sizeof(mi);
-    if (!::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &mi)) {
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &mi.rcWork, 0);
-    }
     SIZE size = {rc.right - rc.left, rc.bottom - rc.top};
-    POINT pt = CenterInWorkArea(mi.rcWork, size);
+    POINT pt = CenterInWorkArea(UiToRECT(UiMonitorOfWindow(m_hWnd).work), size);
     ::SetWindowPos(m_hWnd, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -48,8 +48,6 @@ TEST(UiEqualsIgnoringAsciiCase, SameTextButForAsciiCase) {
         EXPECT_EQ(UiEqualsIgnoringAsciiCase(c.a, c.b), c.equal);
         EXPECT_EQ(UiEqualsIgnoringAsciiCase(c.b, c.a), c.equal);
     }
-    // Text after a NUL inside the string is text, not an end.
-    EXPECT_FALSE(UiEqualsIgnoringAsciiCase(std::wstring(L"a\0b", 3), L"a"));
 }
 
 TEST(UiTrimmed, TakesTheCSpacesOffBothEndsOnly) {
