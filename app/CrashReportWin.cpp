@@ -14,6 +14,7 @@
 #include "client/UserSettingsWin.h"
 #include "skin/win/Scoped.h"
 #include "resources/PlayerText.h"
+#include "skin/win/WinUtil.h"
 
 #ifndef ORVANTA_VERSION_TEXT
 #define ORVANTA_VERSION_TEXT "0.0.0.0"
@@ -45,26 +46,7 @@ std::vector<std::wstring> FilesIn(const std::wstring& folder) {
 }
 
 // A dump of this size is no minidump of ours; it is not read whole into memory.
-constexpr LONGLONG kLargestDump = 64LL * 1024 * 1024;
-
-bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
-    ScopedHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    LARGE_INTEGER size;
-    if (!file.IsValid() || !::GetFileSizeEx(file.Get(), &size) || size.QuadPart > kLargestDump) return false;
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD read = 0;
-    return bytes.empty() || (::ReadFile(file.Get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) &&
-                             read == bytes.size());
-}
-
-std::string Utf8(const std::wstring& text) {
-    const int n =
-        ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    if (n > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], n, nullptr, nullptr);
-    return out;
-}
+constexpr size_t kLargestDump = 64LL * 1024 * 1024;
 
 using ScopedInternet = ScopedResource<UiNullEmptyTraits<HINTERNET, &::InternetCloseHandle>>;
 
@@ -113,11 +95,11 @@ struct Upload {
 DWORD WINAPI SendReport(void* parameter) {
     const std::unique_ptr<Upload> upload(static_cast<Upload*>(parameter));
     std::string dump;
-    if (!ReadWholeFile(upload->path, dump)) return 0;
+    if (!UiReadWholeFile(upload->path, dump, kLargestDump)) return 0;
     char boundary[64];
     wsprintfA(boundary, "----OrvantaReport%08lX%08lX", ::GetTickCount(), ::GetCurrentProcessId());
-    const std::string body =
-        CrashReportBody(boundary, Utf8(upload->product), ORVANTA_VERSION_TEXT, Utf8(upload->fileName), dump);
+    const std::string body = CrashReportBody(boundary, UiNarrowText(upload->product), ORVANTA_VERSION_TEXT,
+                                             UiNarrowText(upload->fileName), dump);
     const std::string version = ORVANTA_VERSION_TEXT;
     const std::wstring agent = upload->product + L"/" + std::wstring(version.begin(), version.end());
     if (CrashReportDelivered(PostReport(upload->url, agent, body, boundary))) ::DeleteFileW(upload->path.c_str());
@@ -137,14 +119,8 @@ std::wstring CrashDumpFolder(const std::wstring& clientName) {
 void PrepareCrashDumps(const std::wstring& clientName) {
     const std::wstring folder = CrashDumpFolder(clientName);
     if (folder.empty()) return;
-    wchar_t system[MAX_PATH] = {};
-    const UINT n = ::GetSystemDirectoryW(system, MAX_PATH);
-    if (n == 0 || n + 14 >= MAX_PATH) return;
-    const std::wstring dbghelp = std::wstring(system) + L"\\dbghelp.dll";
-    const HMODULE module = ::LoadLibraryW(dbghelp.c_str());
-    if (!module) return;
-    g_dumps.write =
-        reinterpret_cast<DumpWriter>(reinterpret_cast<void*>(::GetProcAddress(module, "MiniDumpWriteDump")));
+    // Loaded now, not in the crash handler, where loading a DLL may no longer work.
+    g_dumps.write = UiSystemFunction<DumpWriter>(L"dbghelp.dll", "MiniDumpWriteDump");
     lstrcpynW(g_dumps.folder, folder.c_str(), MAX_PATH);
     lstrcpynW(g_dumps.parent, folder.substr(0, folder.find_last_of(L'\\')).c_str(), MAX_PATH);
 }
@@ -184,7 +160,5 @@ void OfferCrashReport(const CMicroClientConfig& config) {
                                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SETFOREGROUND);
     if (answer != IDYES) return;
     auto* upload = new Upload{config.crashReportURL, folder + newest, newest, config.clientName};
-    const HANDLE thread = ::CreateThread(nullptr, 0, SendReport, upload, 0, nullptr);
-    if (thread) ::CloseHandle(thread);
-    else delete upload;
+    if (!UiStartDetachedWorker(SendReport, upload)) delete upload;
 }

@@ -24,6 +24,7 @@
 #include "skin/win/PaintManager.h"
 #include "skin/win/Scoped.h"
 #include "resources/PlayerText.h"
+#include "skin/win/WinUtil.h"
 
 bool MakeShortcutPath(const wchar_t* desktop, std::wstring& path) {
     path = desktop ? desktop : L"";
@@ -85,9 +86,7 @@ void EndProcessSilently() {
 ErrorReportFlagsSetter SystemErrorReportFlagsSetter() {
     // Looked up, not imported: systems before Vista have no WerSetFlags, and an
     // import they cannot resolve would keep the program from starting at all.
-    const HMODULE kernel32 = ::GetModuleHandleW(L"kernel32.dll");
-    if (!kernel32) return nullptr;
-    return reinterpret_cast<ErrorReportFlagsSetter>(reinterpret_cast<void*>(::GetProcAddress(kernel32, "WerSetFlags")));
+    return UiSystemFunction<ErrorReportFlagsSetter>(L"kernel32.dll", "WerSetFlags");
 }
 
 void InstallCrashHandling(ErrorReportFlagsSetter setReportFlags) {

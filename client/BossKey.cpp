@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "skin/core/UiChars.h"
 #include "skin/core/UiNumbers.h"
 
 namespace {
@@ -22,24 +23,6 @@ constexpr Named kKeys[] = {
 };
 constexpr unsigned kVkF1 = 0x70;
 
-std::wstring Lower(std::wstring s) {
-    for (wchar_t& c : s) {
-        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-    }
-    return s;
-}
-
-bool IsSpace(wchar_t c) {
-    return c == L' ' || c == L'\t';
-}
-
-std::wstring Trim(const std::wstring& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && IsSpace(s[a])) ++a;
-    while (b > a && IsSpace(s[b - 1])) --b;
-    return s.substr(a, b - a);
-}
-
 // The key of a part, 0 when it names none.
 unsigned KeyCode(const std::wstring& part) {
     if (part.size() == 1) {
@@ -57,7 +40,7 @@ unsigned KeyCode(const std::wstring& part) {
         return n >= 1 && n <= 24 && part[1] != L'0' ? kVkF1 + n - 1 : 0;
     }
     for (const Named& k : kKeys)
-        if (part == Lower(k.name)) return k.code;
+        if (part == UiAsciiLowered(k.name)) return k.code;
     return 0;
 }
 
@@ -68,8 +51,8 @@ HotKey ParseHotKey(const std::wstring& text) {
     size_t start = 0;
     for (;;) {
         const size_t plus = text.find(L'+', start);
-        parts.push_back(
-            Lower(Trim(text.substr(start, plus == std::wstring::npos ? std::wstring::npos : plus - start))));
+        parts.push_back(UiAsciiLowered(
+            UiTrimmed(text.substr(start, plus == std::wstring::npos ? std::wstring::npos : plus - start))));
         if (plus == std::wstring::npos) break;
         start = plus + 1;
     }

@@ -5,23 +5,6 @@
 
 namespace {
 
-wchar_t Lower(wchar_t c) {
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-std::wstring Lowered(std::wstring text) {
-    for (wchar_t& c : text) c = Lower(c);
-    return text;
-}
-
-std::wstring Trimmed(const std::wstring& text) {
-    size_t a = 0;
-    size_t b = text.size();
-    while (a < b && UiIsCSpace(text[a])) ++a;
-    while (b > a && UiIsCSpace(text[b - 1])) --b;
-    return text.substr(a, b - a);
-}
-
 // Only blanks and control characters: where the browser finds no address at all.
 bool IsBlank(const std::wstring& url) {
     for (wchar_t c : url)
@@ -38,13 +21,13 @@ bool PageMayNavigate(const std::wstring& url) {
 }
 
 bool HostListed(const std::wstring& host, const std::wstring& hosts) {
-    const std::wstring name = Lowered(host);
+    const std::wstring name = UiAsciiLowered(host);
     if (name.empty()) return false;
     size_t from = 0;
     while (from <= hosts.size()) {
         size_t comma = hosts.find(L',', from);
         if (comma == std::wstring::npos) comma = hosts.size();
-        const std::wstring entry = Lowered(Trimmed(hosts.substr(from, comma - from)));
+        const std::wstring entry = UiAsciiLowered(UiTrimmed(hosts.substr(from, comma - from)));
         from = comma + 1;
         if (entry.empty() || entry == L".") continue;
         if (entry[0] == L'.') {

@@ -23,11 +23,7 @@ bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
 
 bool AutoStartCommandIsFor(const std::wstring& command, const std::wstring& path) {
     if (path.empty()) return false;
-    size_t a = 0;
-    size_t b = command.size();
-    while (a < b && UiIsCSpace(command[a])) ++a;
-    while (b > a && UiIsCSpace(command[b - 1])) --b;
-    std::wstring text = command.substr(a, b - a);
+    std::wstring text = UiTrimmed(command);
     if (text.size() >= 2 && text.front() == L'"' && text.back() == L'"') text = text.substr(1, text.size() - 2);
     return SameIgnoringCase(text, path);
 }

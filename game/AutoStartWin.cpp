@@ -3,12 +3,11 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 #include "client/ClientConfig.h"
 #include "game/AutoStart.h"
 #include "skin/win/ModuleState.h"
-#include "skin/win/Scoped.h"
+#include "skin/win/WinUtil.h"
 
 namespace {
 
@@ -16,40 +15,8 @@ constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Ru
 // What an older version wrote, machine-wide.
 constexpr wchar_t kOldMachineValue[] = L"TEST";
 
-// A REG_SZ value's text, however long; false when there is none.
-bool ReadText(HKEY root, REGSAM view, const wchar_t* name, std::wstring& text) {
-    ScopedRegKey key;
-    if (::RegOpenKeyExW(root, kRunKey, 0, KEY_QUERY_VALUE | view, key.Put()) != ERROR_SUCCESS) return false;
-    DWORD type = 0;
-    DWORD bytes = 0;
-    if (::RegQueryValueExW(key.Get(), name, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS || type != REG_SZ)
-        return false;
-    std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
-    bytes = static_cast<DWORD>(buffer.size() * sizeof(wchar_t));
-    if (::RegQueryValueExW(key.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes) !=
-        ERROR_SUCCESS) {
-        return false;
-    }
-    text.assign(buffer.data());
-    return true;
-}
-
-void DeleteValue(HKEY root, REGSAM view, const wchar_t* name) {
-    ScopedRegKey key;
-    if (::RegOpenKeyExW(root, kRunKey, 0, KEY_SET_VALUE | view, key.Put()) == ERROR_SUCCESS)
-        ::RegDeleteValueW(key.Get(), name);
-}
-
 bool WriteUserValue(const std::wstring& command) {
-    ScopedRegKey key;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(), nullptr) !=
-        ERROR_SUCCESS) {
-        return false;
-    }
-    // REG_SZ with its terminating null counted in the size.
-    const DWORD bytes = static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t));
-    return ::RegSetValueExW(key.Get(), g_MicroClientConfig.clientName.c_str(), 0, REG_SZ,
-                            reinterpret_cast<const BYTE*>(command.c_str()), bytes) == ERROR_SUCCESS;
+    return UiRegWriteText(HKEY_CURRENT_USER, kRunKey, g_MicroClientConfig.clientName.c_str(), command);
 }
 
 }  // namespace
@@ -57,7 +24,7 @@ bool WriteUserValue(const std::wstring& command) {
 bool IsAutoStartOn() {
     const std::wstring path = UiModulePath();
     std::wstring command;
-    return ReadText(HKEY_CURRENT_USER, 0, g_MicroClientConfig.clientName.c_str(), command) &&
+    return UiRegReadText(HKEY_CURRENT_USER, kRunKey, g_MicroClientConfig.clientName.c_str(), command) &&
            AutoStartCommandIsFor(command, path);
 }
 
@@ -67,11 +34,12 @@ bool SetAutoStart(bool on) {
     if (on) {
         if (!path.empty()) WriteUserValue(AutoStartCommand(path));
     } else {
-        DeleteValue(HKEY_CURRENT_USER, 0, g_MicroClientConfig.clientName.c_str());
+        UiRegDeleteValue(HKEY_CURRENT_USER, kRunKey, g_MicroClientConfig.clientName.c_str());
         // KEY_WOW64_64KEY: the 32-bit build reaches the key 64-bit Windows reads.
         std::wstring old;
-        if (ReadText(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, kOldMachineValue, old) && AutoStartCommandIsFor(old, path))
-            DeleteValue(HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, kOldMachineValue);
+        if (UiRegReadText(HKEY_LOCAL_MACHINE, kRunKey, kOldMachineValue, old, kUiRegLongestText, KEY_WOW64_64KEY) &&
+            AutoStartCommandIsFor(old, path))
+            UiRegDeleteValue(HKEY_LOCAL_MACHINE, kRunKey, kOldMachineValue, KEY_WOW64_64KEY);
     }
     return IsAutoStartOn();
 }

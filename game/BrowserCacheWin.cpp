@@ -4,6 +4,7 @@
 #include <wininet.h>
 
 #include "game/BrowserCache.h"
+#include "skin/win/WinUtil.h"
 
 namespace {
 
@@ -82,13 +83,11 @@ DWORD WINAPI ClearOnItsOwn(void* parameter) {
 bool StartClearingBrowserCache(HWND notify, UINT doneMessage) {
     if (::InterlockedCompareExchange(&g_clearing, 1, 0) != 0) return false;
     auto* request = new ClearRequest{notify, doneMessage};
-    const HANDLE thread = ::CreateThread(nullptr, 0, ClearOnItsOwn, request, 0, nullptr);
-    if (!thread) {
+    if (!UiStartDetachedWorker(ClearOnItsOwn, request)) {
         delete request;
         ::InterlockedExchange(&g_clearing, 0);
         return false;
     }
-    ::CloseHandle(thread);
     return true;
 }
 

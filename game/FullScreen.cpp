@@ -1,15 +1,19 @@
 #include "game/FullScreen.h"
 
-FullScreenStep NextFullScreenStep(uint32_t style, UiSize screen, const UiRect& workArea) {
+#include "skin/core/UiNumbers.h"
+
+FullScreenStep NextFullScreenStep(uint32_t style, const UiRect& monitor, const UiRect& workArea) {
     FullScreenStep step;
+    step.x = monitor.left;
+    step.y = monitor.top;
     if (style & kStylePopup) {
         step.style = kStyleMaximize;
-        step.width = workArea.right;
-        step.height = workArea.bottom;
+        step.width = UiSaturate32(int64_t{workArea.right} - monitor.left);
+        step.height = UiSaturate32(int64_t{workArea.bottom} - monitor.top);
     } else {
         step.style = kStylePopup;
-        step.width = screen.cx;
-        step.height = screen.cy;
+        step.width = UiSaturate32(int64_t{monitor.right} - monitor.left);
+        step.height = UiSaturate32(int64_t{monitor.bottom} - monitor.top);
     }
     return step;
 }

@@ -20,11 +20,13 @@ struct FullScreenStep {
     int height = 0;
 };
 
-// A window with WS_POPUP is in full screen and leaves it: WS_MAXIMIZE alone, from
-// the origin to the work area's right and bottom edges (so those edges, not the
-// work area's width and height, are the size). Otherwise it enters full screen:
-// WS_POPUP alone over the whole primary screen.
-FullScreenStep NextFullScreenStep(uint32_t style, UiSize screen, const UiRect& workArea);
+// One rule for every way into and out of full screen: the monitor the window is on,
+// given as its whole rectangle and its work area in screen coordinates (a second
+// monitor's do not start at 0,0). A window with WS_POPUP is in full screen and
+// leaves it: WS_MAXIMIZE alone, from the monitor's origin to the work area's right
+// and bottom edges (so those edges, not the work area's width and height, bound
+// it). Otherwise it enters full screen: WS_POPUP alone over the whole monitor.
+FullScreenStep NextFullScreenStep(uint32_t style, const UiRect& monitor, const UiRect& workArea);
 
 // The full-screen key: F8 going down, not the repeats of a key held down (bit 30 of
 // the key message's lParam), so one press switches once.

@@ -3,7 +3,8 @@
 
 #include <windows.h>
 
-// Switches a top-level window between covering the whole screen (WS_POPUP alone)
-// and reaching from the screen origin to the work area's right and bottom edges
-// (WS_MAXIMIZE alone). Used by F8 and by the settings popup.
+// Switches a top-level window between covering the whole monitor it is on
+// (WS_POPUP alone) and reaching from that monitor's origin to its work area's right
+// and bottom edges (WS_MAXIMIZE alone), by NextFullScreenStep's rule. Used by F8,
+// the settings popup and a window shown again in full screen as the player left it.
 void ToggleFullScreen(HWND window);

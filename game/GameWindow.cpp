@@ -18,6 +18,7 @@
 #include "game/Toolbar.h"
 #include "game/SettingsPopupActions.h"
 #include "skin/win/Dpi.h"
+#include "skin/win/WinUtil.h"
 #include "skin/win/IconBitmap.h"
 #include "resources/resource.h"
 
@@ -67,10 +68,11 @@ void CMircroClientPlayFrame::RegisterLogo() {
 
 LRESULT CMircroClientPlayFrame::OnDpiChanged(int dpi, const RECT& suggested) {
     if (!(::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_POPUP)) return StageWindow::OnDpiChanged(dpi, suggested);
-    m_PaintManager.SetDpi(ChooseDpi(dpi, UiSizeOf(UiWorkAreaNear(suggested))));
-    const RECT screen = UiMonitorNear(suggested);
-    ::SetWindowPos(m_hWnd, nullptr, screen.left, screen.top, screen.right - screen.left, screen.bottom - screen.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    // Still full screen: where entering it puts a window on the monitor it is on now.
+    const UiMonitorAreas monitor = UiMonitorOfRect(suggested);
+    m_PaintManager.SetDpi(ChooseDpi(dpi, UiSizeOf(monitor.work)));
+    const FullScreenStep step = NextFullScreenStep(0, monitor.whole, monitor.work);
+    ::SetWindowPos(m_hWnd, nullptr, step.x, step.y, step.width, step.height, SWP_NOZORDER | SWP_NOACTIVATE);
     OnScaleChanged();
     return 0;
 }

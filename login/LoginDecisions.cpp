@@ -4,6 +4,7 @@
 
 #include "client/Brand.h"
 #include "client/ClientConfig.h"
+#include "skin/core/UiNumbers.h"
 #include "skin/core/UiScale.h"
 #include "skin/core/UiWindowCore.h"
 #include "resources/SkinNames.h"
@@ -26,11 +27,6 @@ const LoginButton kLoginButtons[] = {
     {kCtlRechargeButton, &CMicroClientConfig::rechargeRect, ORVANTA_URL_RECHARGE},
 };
 
-// Sums and differences of two 32-bit numbers, done in 64 bits and brought back.
-int32_t Saturate(int64_t v) {
-    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
-}
-
 }  // namespace
 
 PlaceAndSize OverlayPlacement::Place(int32_t left, int32_t top, int32_t right, int32_t bottom, int dpi) {
@@ -38,8 +34,8 @@ PlaceAndSize OverlayPlacement::Place(int32_t left, int32_t top, int32_t right, i
         m_recorded = true;
         m_left = left;
         m_top = top;
-        m_width = Saturate(int64_t{right} - left);
-        m_height = Saturate(int64_t{bottom} - top);
+        m_width = UiSaturate32(int64_t{right} - left);
+        m_height = UiSaturate32(int64_t{bottom} - top);
         return PlaceAndSize{left, top, m_width, m_height};
     }
     // Later calls: the login window's position plus the recorded offset; the
@@ -48,11 +44,12 @@ PlaceAndSize OverlayPlacement::Place(int32_t left, int32_t top, int32_t right, i
     // so the overlay covers exactly the panel the artwork has for it.
     const int64_t x0 = UiScaleWide(m_left, dpi), y0 = UiScaleWide(m_top, dpi);
     const int64_t x1 = UiScaleWide(int64_t{m_left} + m_width, dpi), y1 = UiScaleWide(int64_t{m_top} + m_height, dpi);
-    return PlaceAndSize{Saturate(x0 + left), Saturate(y0 + top), Saturate(x1 - x0), Saturate(y1 - y0)};
+    return PlaceAndSize{UiSaturate32(x0 + left), UiSaturate32(y0 + top), UiSaturate32(x1 - x0), UiSaturate32(y1 - y0)};
 }
 
 PlaceAndSize LoginButtonPlace(const UiRect& rc) {
-    return PlaceAndSize{rc.left, rc.top, Saturate(int64_t{rc.right} - rc.left), Saturate(int64_t{rc.bottom} - rc.top)};
+    return PlaceAndSize{rc.left, rc.top, UiSaturate32(int64_t{rc.right} - rc.left),
+                        UiSaturate32(int64_t{rc.bottom} - rc.top)};
 }
 
 void PlaceLoginButtons(CUiWindowCore& core, const CMicroClientConfig& config) {

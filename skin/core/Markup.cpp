@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "skin/core/UiChars.h"
+#include "skin/core/UiNumbers.h"
 
 namespace {
 
@@ -13,18 +14,6 @@ constexpr uint32_t kReplacement = 0xFFFD;
 
 // Offsets are 32-bit; no input the kit reads comes anywhere near this.
 constexpr size_t kMaxTextUnits = 0x3FFFFFFF;
-
-// A count in decimal. By hand rather than through the C library's wide printf,
-// which the Windows runtime would otherwise link in whole for these messages.
-std::wstring Decimal(size_t n) {
-    wchar_t digits[24];
-    size_t i = sizeof digits / sizeof digits[0];
-    do {
-        digits[--i] = static_cast<wchar_t>(L'0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    return std::wstring(digits + i, digits + sizeof digits / sizeof digits[0]);
-}
 
 bool IsNameChar(wchar_t c) {
     const uint32_t code = UiCharCode(c);
@@ -341,8 +330,8 @@ private:
             }
         }
         const size_t column = static_cast<size_t>(at - lineStart) + 1;
-        m_error = reason + L" at offset " + Decimal(offset) + L" (line " + Decimal(line) + L", column " +
-                  Decimal(column) + L")";
+        m_error = reason + L" at offset " + UiDecimal(offset) + L" (line " + UiDecimal(line) + L", column " +
+                  UiDecimal(column) + L")";
         return false;
     }
 

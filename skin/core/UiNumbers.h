@@ -5,6 +5,13 @@
 
 #include "UiTypes.h"
 
+// A 64-bit sum or difference of 32-bit coordinates brought back into 32 bits: the
+// nearest end of the range where it does not fit (a rectangle from a broken layout
+// or a saved placement must not wrap round to the other side of the screen).
+inline int32_t UiSaturate32(int64_t v) {
+    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v));
+}
+
 // Reads a decimal integer the way the platform's wcstol does in base 10: leading
 // white space (the C locale's and the Unicode spaces, U+3000 among them) is skipped, an optional sign is taken, then digits. Where no number
 // begins the result is 0 and *stop is set to `text` (nothing consumed). Values

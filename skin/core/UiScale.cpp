@@ -2,13 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-int32_t Saturate(int64_t v) {
-    return static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
-}
-
-}  // namespace
+#include "skin/core/UiNumbers.h"
 
 int64_t UiScaleWide(int64_t v, int dpi) {
     if (dpi == kUiBaseDpi) return v;
@@ -21,7 +15,7 @@ int64_t UiScaleWide(int64_t v, int dpi) {
 }
 
 int32_t UiScale(int32_t v, int dpi) {
-    return Saturate(UiScaleWide(v, dpi));
+    return UiSaturate32(UiScaleWide(v, dpi));
 }
 
 UiRect UiScaleRect(const UiRect& r, int dpi) {

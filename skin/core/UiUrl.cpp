@@ -4,15 +4,6 @@
 
 namespace {
 
-wchar_t Lower(wchar_t c) {
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c - L'A' + L'a') : c;
-}
-
-std::wstring Lowered(std::wstring text) {
-    for (wchar_t& c : text) c = Lower(c);
-    return text;
-}
-
 // Where the address really starts: the browser skips what the C locale calls
 // white space, and control characters, before it.
 size_t StartOf(const std::wstring& url) {
@@ -40,7 +31,7 @@ std::wstring UiUrlScheme(const std::wstring& url) {
     while (at < url.size() && IsSchemeChar(url[at], at == start)) ++at;
     if (at == start || at >= url.size() || url[at] != L':') return std::wstring();
     if (at - start == 1) return L"file";  // a drive letter
-    return Lowered(url.substr(start, at - start));
+    return UiAsciiLowered(url.substr(start, at - start));
 }
 
 bool UiIsWebUrl(const std::wstring& url) {
@@ -64,5 +55,5 @@ std::wstring UiUrlHost(const std::wstring& url) {
     if (colon != std::wstring::npos && authority.find(L']', colon) == std::wstring::npos) authority.erase(colon);
     // A trailing dot names the same host.
     while (!authority.empty() && authority.back() == L'.') authority.pop_back();
-    return Lowered(authority);
+    return UiAsciiLowered(authority);
 }

@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include "skin/core/UiChars.h"
+
 namespace {
 
 // Record signatures and fixed sizes of the PKWARE zip format.
@@ -43,8 +45,8 @@ std::string MakeKey(const std::string& name) {
     for (char& c : key) {
         if (c == '\\') {
             c = '/';
-        } else if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+        } else {
+            c = UiAsciiLower(c);
         }
     }
     return key;

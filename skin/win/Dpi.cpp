@@ -1,6 +1,7 @@
 #include "skin/win/Dpi.h"
 
 #include "skin/core/UiScale.h"
+#include "skin/win/WinUtil.h"
 
 namespace {
 
@@ -9,23 +10,8 @@ using DpiForWindow = UINT(WINAPI*)(HWND);
 // Looked up, not imported: systems before Windows 10 have no GetDpiForWindow, and an
 // import they cannot resolve would keep the program from starting at all.
 DpiForWindow DpiForWindowFunction() {
-    static const DpiForWindow f = [] {
-        const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
-        return user32 ? reinterpret_cast<DpiForWindow>(
-                            reinterpret_cast<void*>(::GetProcAddress(user32, "GetDpiForWindow")))
-                      : nullptr;
-    }();
+    static const DpiForWindow f = UiSystemFunction<DpiForWindow>(L"user32.dll", "GetDpiForWindow");
     return f;
-}
-
-MONITORINFO MonitorInfoNear(const RECT& rect) {
-    MONITORINFO mi = {};
-    mi.cbSize = sizeof(mi);
-    if (!::GetMonitorInfoW(::MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &mi)) {
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &mi.rcWork, 0);
-        mi.rcMonitor = RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    }
-    return mi;
 }
 
 }  // namespace
@@ -43,12 +29,4 @@ int UiWindowDpi(HWND window) {
         if (dpi > 0) return static_cast<int>(dpi);
     }
     return UiSystemDpi();
-}
-
-RECT UiWorkAreaNear(const RECT& rect) {
-    return MonitorInfoNear(rect).rcWork;
-}
-
-RECT UiMonitorNear(const RECT& rect) {
-    return MonitorInfoNear(rect).rcMonitor;
 }

@@ -1,7 +1,8 @@
-// The display scale the system gives a window, and the room on its monitor. The
-// program declares itself per-monitor aware in its manifest (Windows 10's v2, the
-// 8.1 per-monitor and the older system-aware forms), so Windows never stretches it:
-// the kit draws every window at its own DPI (skin/core/UiScale.h) instead.
+// The display scale the system gives a window (the room on its monitor is in
+// skin/win/WinUtil.h). The program declares itself per-monitor aware in its
+// manifest (Windows 10's v2, the 8.1 per-monitor and the older system-aware forms),
+// so Windows never stretches it: the kit draws every window at its own DPI
+// (skin/core/UiScale.h) instead.
 #pragma once
 
 #include <windows.h>
@@ -13,10 +14,10 @@
 int UiWindowDpi(HWND window);
 // The system's DPI, which the stock fonts are made for.
 int UiSystemDpi();
-// The work area and the whole rectangle of the monitor nearest to `rect`.
-RECT UiWorkAreaNear(const RECT& rect);
-RECT UiMonitorNear(const RECT& rect);
 // A rectangle's size.
 inline UiSize UiSizeOf(const RECT& r) {
     return UiSize{r.right - r.left, r.bottom - r.top};
+}
+inline UiSize UiSizeOf(const UiRect& r) {
+    return UiSize{r.Width(), r.Height()};
 }

@@ -4,7 +4,7 @@
 
 #include "skin/core/ZipPackage.h"
 #include "skin/win/ModuleState.h"
-#include "skin/win/Scoped.h"
+#include "skin/win/WinUtil.h"
 
 bool LoadResourceBytes(HMODULE module, LPCWSTR type, UINT id, const uint8_t** data, DWORD* size) {
     HRSRC res = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
@@ -37,35 +37,23 @@ const CZipPackage* GetSkinPackage() {
     return (module.package && module.package->IsOpen()) ? module.package.get() : nullptr;
 }
 
-std::string ToAnsi(const CDuiString& name) {
-    if (name.empty()) return std::string();
-    int n = ::WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), &out[0], n, nullptr, nullptr);
-    return out;
+namespace {
+
+// A loose skin file: an empty one is as good as none.
+bool ReadSkinFile(const std::wstring& path, std::vector<uint8_t>& bytes, size_t maxSize) {
+    return UiReadWholeFile(path, bytes, maxSize) && !bytes.empty();
 }
 
-bool ReadWholeFile(const std::wstring& path, std::vector<uint8_t>& bytes, size_t maxSize) {
-    bytes.clear();
-    const ScopedHandle f(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f.IsValid()) return false;
-    LARGE_INTEGER size = {};
-    if (!::GetFileSizeEx(f.Get(), &size) || size.QuadPart <= 0 ||
-        static_cast<unsigned long long>(size.QuadPart) > maxSize)
-        return false;
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD got = 0;
-    if (::ReadFile(f.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr) && got == bytes.size())
-        return true;
-    bytes.clear();
-    return false;
+// Package entries are named in the ANSI code page.
+std::string PackageName(const CDuiString& name) {
+    return UiNarrowText(name, CP_ACP);
 }
+
+}  // namespace
 
 bool ReadLayoutFile(const CDuiString& name, std::vector<uint8_t>& bytes) {
-    if (const CZipPackage* pkg = GetSkinPackage()) return ReadLayoutEntry(*pkg, ToAnsi(name), bytes);
-    return ReadWholeFile(UiModule().resourcePath + name, bytes, kMaxLayoutBytes);
+    if (const CZipPackage* pkg = GetSkinPackage()) return ReadLayoutEntry(*pkg, PackageName(name), bytes);
+    return ReadSkinFile(UiModule().resourcePath + name, bytes, kMaxLayoutBytes);
 }
 
 bool CSkinPictureSource::LoadPicture(const CDuiString& name, const CDuiString& resType, std::vector<uint8_t>& bytes) {
@@ -82,10 +70,10 @@ bool CSkinPictureSource::LoadPicture(const CDuiString& name, const CDuiString& r
         return true;
     }
     if (const CZipPackage* pkg = GetSkinPackage()) {
-        if (pkg->ReadFile(ToAnsi(name), bytes, kMaxPictureBytes)) return true;
-    } else if (ReadWholeFile(UiModule().resourcePath + name, bytes, kMaxPictureBytes)) {
+        if (pkg->ReadFile(PackageName(name), bytes, kMaxPictureBytes)) return true;
+    } else if (ReadSkinFile(UiModule().resourcePath + name, bytes, kMaxPictureBytes)) {
         return true;
     }
     // Last resort: the name as a path of its own.
-    return ReadWholeFile(name, bytes, kMaxPictureBytes);
+    return ReadSkinFile(name, bytes, kMaxPictureBytes);
 }

@@ -26,17 +26,12 @@ const CZipPackage* GetSkinPackage();
 // resource path. Fails on a missing, empty or oversized (> 4 MiB) file.
 bool ReadLayoutFile(const CDuiString& name, std::vector<uint8_t>& bytes);
 
-// The ANSI code page form of a name, for package lookups.
-std::string ToAnsi(const CDuiString& name);
-
 // Picture bytes for the image registry: restype resources by decimal id, package
 // entries, files under the resource path, then the name itself as a path.
 class CSkinPictureSource : public IUiPictureSource {
 public:
     bool LoadPicture(const CDuiString& name, const CDuiString& resType, std::vector<uint8_t>& bytes) override;
 };
-
-bool ReadWholeFile(const std::wstring& path, std::vector<uint8_t>& bytes, size_t maxSize);
 
 // The bytes of resource `type`/`id` in `module`, or false when it is missing,
 // cannot be loaded or is empty. The bytes live as long as the module.

@@ -10,6 +10,7 @@
 #include "skin/win/Dpi.h"
 #include "resources/SkinNames.h"
 #include "resources/PlayerText.h"
+#include "skin/win/WinUtil.h"
 
 bool IsCaptionDragClass(const wchar_t* cls) {
     return cls && _wcsicmp(cls, L"ButtonUI") != 0 && _wcsicmp(cls, L"OptionUI") != 0 && _wcsicmp(cls, L"TextUI") != 0;
@@ -136,7 +137,7 @@ bool WindowImplBase::LoadSkin() {
     // The scale first: the initial size is taken at it.
     RECT rc = {};
     ::GetWindowRect(m_hWnd, &rc);
-    m_PaintManager.SetDpi(ChooseDpi(UiWindowDpi(m_hWnd), UiSizeOf(UiWorkAreaNear(rc))));
+    m_PaintManager.SetDpi(ChooseDpi(UiWindowDpi(m_hWnd), UiSizeOf(UiMonitorOfRect(rc).work)));
     const UiSize init = m_PaintManager.GetInitSize();
     if (init.cx != 0 || init.cy != 0) m_PaintManager.SetInitSize(init.cx, init.cy);
     m_PaintManager.AttachDialog(root);
@@ -191,16 +192,13 @@ LRESULT WindowImplBase::OnNcHitTest(UINT, WPARAM, LPARAM lParam, bool&) {
 
 LRESULT WindowImplBase::OnGetMinMaxInfo(UINT, WPARAM, LPARAM lParam, bool&) {
     auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
-    MONITORINFO mi = {};
-    mi.cbSize = sizeof(mi);
-    if (::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &mi)) {
-        // Maximized means the work area of this monitor, not the whole screen.
-        mmi->ptMaxPosition.x = mi.rcWork.left - mi.rcMonitor.left;
-        mmi->ptMaxPosition.y = mi.rcWork.top - mi.rcMonitor.top;
-        mmi->ptMaxSize.x = mi.rcWork.right - mi.rcWork.left;
-        mmi->ptMaxSize.y = mi.rcWork.bottom - mi.rcWork.top;
-        mmi->ptMaxTrackSize = mmi->ptMaxSize;
-    }
+    // Maximized means the work area of this monitor, not the whole screen.
+    const UiMonitorAreas monitor = UiMonitorOfWindow(m_hWnd);
+    mmi->ptMaxPosition.x = monitor.work.left - monitor.whole.left;
+    mmi->ptMaxPosition.y = monitor.work.top - monitor.whole.top;
+    mmi->ptMaxSize.x = monitor.work.Width();
+    mmi->ptMaxSize.y = monitor.work.Height();
+    mmi->ptMaxTrackSize = mmi->ptMaxSize;
     const UiSize minInfo = m_PaintManager.Scaled(m_PaintManager.GetMinInfo());
     if (minInfo.cx > 0) mmi->ptMinTrackSize.x = minInfo.cx;
     if (minInfo.cy > 0) mmi->ptMinTrackSize.y = minInfo.cy;
@@ -221,12 +219,12 @@ LRESULT WindowImplBase::OnSize(UINT, WPARAM, LPARAM, bool& bHandled) {
 
 LRESULT WindowImplBase::OnDpiChanged(int dpi, const RECT& suggested) {
     const int before = m_PaintManager.GetDpi();
-    const int scale = ChooseDpi(dpi, UiSizeOf(UiWorkAreaNear(suggested)));
+    const int scale = ChooseDpi(dpi, UiSizeOf(UiMonitorOfRect(suggested).work));
     m_PaintManager.SetDpi(scale);
     RECT to = suggested;
     if (::IsZoomed(m_hWnd)) {
         // Maximized stays maximized: the whole work area of the monitor it is on now.
-        to = UiWorkAreaNear(suggested);
+        to = UiToRECT(UiMonitorOfRect(suggested).work);
     } else if (scale != dpi) {
         // Not the system's scale (the window would not fit at it): its size at the
         // scale it took, where the system would have put it.

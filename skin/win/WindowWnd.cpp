@@ -1,9 +1,11 @@
 #include "skin/win/WindowWnd.h"
 
-#include "skin/win/PaintManager.h"
-
 #include <algorithm>
 #include <cstdint>
+
+#include "skin/core/UiNumbers.h"
+#include "skin/win/PaintManager.h"
+#include "skin/win/WinUtil.h"
 
 namespace {
 
@@ -97,13 +99,8 @@ POINT CenterInWorkArea(const RECT& wa, SIZE size) {
 void CWindowWnd::CenterWindow() {
     RECT rc;
     if (!::GetWindowRect(m_hWnd, &rc)) return;
-    MONITORINFO mi = {};
-    mi.cbSize = sizeof(mi);
-    if (!::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &mi)) {
-        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &mi.rcWork, 0);
-    }
     SIZE size = {rc.right - rc.left, rc.bottom - rc.top};
-    POINT pt = CenterInWorkArea(mi.rcWork, size);
+    POINT pt = CenterInWorkArea(UiToRECT(UiMonitorOfWindow(m_hWnd).work), size);
     ::SetWindowPos(m_hWnd, nullptr, pt.x, pt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -130,10 +127,7 @@ void CWindowWnd::ResizeClient(int cx, int cy) {
     const int64_t frameY = (int64_t{window.bottom} - window.top) - client.bottom;
     if (cx == -1) cx = client.right;
     if (cy == -1) cy = client.bottom;
-    auto fit = [](int64_t v) {
-        return static_cast<int>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
-    };
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, fit(cx + frameX), fit(cy + frameY),
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, UiSaturate32(cx + frameX), UiSaturate32(cy + frameY),
                    SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 

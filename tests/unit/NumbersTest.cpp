@@ -21,7 +21,7 @@ TEST(UiReadInt, BehavesLikeWcstolWithThirtyTwoBitSaturation) {
         {L"\t\r\n 9", 9, 5},
         {L"", 0, 0},
         {L",3", 0, 0},
-        {L"  ,3", 0, 0},       // white space alone is not a number: nothing consumed
+        {L"  ,3", 0, 0},  // white space alone is not a number: nothing consumed
         {L"-", 0, 0},
         {L"+ 1", 0, 0},
         {L"2147483647", INT32_MAX, 10},
@@ -29,7 +29,7 @@ TEST(UiReadInt, BehavesLikeWcstolWithThirtyTwoBitSaturation) {
         {L"-2147483648", INT32_MIN, 11},
         {L"-2147483649", INT32_MIN, 11},
         {L"99999999999999999999999", INT32_MAX, 23},
-        {L"0x10", 0, 1},       // base 10 only
+        {L"0x10", 0, 1},  // base 10 only
         {L"12a", 12, 2},
         // The white space the platform's wcstol skips: the C locale's six...
         {L"\v5", 5, 2},
@@ -47,8 +47,7 @@ TEST(UiReadInt, BehavesLikeWcstolWithThirtyTwoBitSaturation) {
         {L"\u30FF9", 0, 0},
     };
     for (const IntCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "case \"" << std::wstring(c.text).size() << " chars\" #"
-                                        << (&c - cases));
+        SCOPED_TRACE(testing::Message() << "case \"" << std::wstring(c.text).size() << " chars\" #" << (&c - cases));
         const wchar_t* stop = nullptr;
         EXPECT_EQ(UiReadInt(c.text, &stop), c.value);
         EXPECT_EQ(stop - c.text, c.consumed);
@@ -57,8 +56,15 @@ TEST(UiReadInt, BehavesLikeWcstolWithThirtyTwoBitSaturation) {
 
 TEST(UiDecimal, EveryWholeNumberAndBackAgain) {
     const int64_t cases[] = {0, 7, -7, 10, 404, -2147483648LL, 2147483647, INT64_MAX, INT64_MIN};
-    const wchar_t* const texts[] = {L"0", L"7", L"-7", L"10", L"404", L"-2147483648", L"2147483647",
-                                    L"9223372036854775807", L"-9223372036854775808"};
+    const wchar_t* const texts[] = {L"0",
+                                    L"7",
+                                    L"-7",
+                                    L"10",
+                                    L"404",
+                                    L"-2147483648",
+                                    L"2147483647",
+                                    L"9223372036854775807",
+                                    L"-9223372036854775808"};
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         EXPECT_EQ(UiDecimal(cases[i]), texts[i]);
         if (cases[i] >= INT32_MIN && cases[i] <= INT32_MAX) {
@@ -85,3 +91,25 @@ TEST(UiReadSize, MissingSecondNumberIsZeroAndNothingPastTheEndIsRead) {
 }
 
 }  // namespace
+
+TEST(UiSaturate32, KeepsWhatFitsAndStopsAtEachEnd) {
+    const struct {
+        int64_t in;
+        int32_t out;
+    } cases[] = {
+        {0, 0},
+        {-1, -1},
+        {INT32_MAX, INT32_MAX},               // the last that fits...
+        {int64_t{INT32_MAX} + 1, INT32_MAX},  // ...and the first that does not
+        {INT32_MIN, INT32_MIN},
+        {int64_t{INT32_MIN} - 1, INT32_MIN},
+        {INT64_MAX, INT32_MAX},
+        {INT64_MIN, INT32_MIN},
+        {int64_t{1} << 32, INT32_MAX},         // not wrapped to 0
+        {-(int64_t{1} << 32) + 5, INT32_MIN},  // not wrapped to 5
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(UiSaturate32(c.in), c.out);
+    }
+}
