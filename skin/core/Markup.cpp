@@ -330,8 +330,9 @@ private:
             }
         }
         const size_t column = static_cast<size_t>(at - lineStart) + 1;
-        m_error = reason + L" at offset " + UiDecimal(offset) + L" (line " + UiDecimal(line) + L", column " +
-                  UiDecimal(column) + L")";
+        // Offsets into a text held in memory fit a 64-bit signed number.
+        m_error = reason + L" at offset " + UiDecimal(static_cast<int64_t>(offset)) + L" (line " +
+                  UiDecimal(static_cast<int64_t>(line)) + L", column " + UiDecimal(static_cast<int64_t>(column)) + L")";
         return false;
     }
 
