@@ -5,6 +5,7 @@
 #pragma once
 
 #include "client/PageFailureCover.h"
+#include "game/GamePlacementWin.h"
 #include "game/TrayIcon.h"
 #include "skin/win/WebBrowser.h"
 #include "client/StageWindows.h"
@@ -73,9 +74,6 @@ private:
     // The pair of sound buttons as the player has it.
     void ShowMuteState();
     void SetPlayerMuted(bool muted);
-    // Where the window is when neither maximized, nor full screen, nor minimized.
-    void NoteNormalRect();
-    void SavePlacement() const;
     // The restore and maximize pair for a window that is not maximized: "maxbtn" shows.
     void ShowNormalButtons();
 
@@ -88,6 +86,6 @@ private:
     PageFailureCover m_cover;
     CControlUI* m_muteButton = nullptr;
     CControlUI* m_unmuteButton = nullptr;
-    RECT m_normalRect = {};
+    GamePlacementWin m_placement;  // where it is when normal; saved and restored across runs
     bool m_placedAsSaved = false;  // shown where the last run left it, not maximized
 };
