@@ -3,7 +3,6 @@
 #include "resources/SkinNames.h"
 
 #include <optional>
-#include <vector>
 
 #include "client/ClientConfig.h"
 #include "client/ClientExit.h"
@@ -14,6 +13,7 @@
 #include "game/SettingsPopup.h"
 #include "game/FullScreen.h"
 #include "game/FullScreenWin.h"
+#include "game/GamePlacementWin.h"
 #include "game/PageTitle.h"
 #include "game/Toolbar.h"
 #include "game/SettingsPopupActions.h"
@@ -45,7 +45,7 @@ void CMircroClientPlayFrame::InitWindow() {
 
     const UiSize first = m_PaintManager.Scaled(DesignSize());
     ResizeClient(first.cx, first.cy);
-    NoteNormalRect();
+    m_placement.NoteNormalRect(m_hWnd);
     m_tray.Add(m_hWnd);
     RegisterLogo();
 }
@@ -67,7 +67,7 @@ void CMircroClientPlayFrame::RegisterLogo() {
 }
 
 LRESULT CMircroClientPlayFrame::OnDpiChanged(int dpi, const RECT& suggested) {
-    if (!(::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_POPUP)) return StageWindow::OnDpiChanged(dpi, suggested);
+    if (!(::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_POPUP)) return BrowserStageWindow::OnDpiChanged(dpi, suggested);
     // Still full screen: where entering it puts a window on the monitor it is on now.
     const UiMonitorAreas monitor = UiMonitorOfRect(suggested);
     m_PaintManager.SetDpi(ChooseDpi(dpi, UiSizeOf(monitor.work)));
@@ -183,13 +183,13 @@ LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
         break;
     case WM_WINDOWPOSCHANGED: {
         const LRESULT result = BrowserStageWindow::HandleMessage(uMsg, wParam, lParam);
-        NoteNormalRect();
+        m_placement.NoteNormalRect(m_hWnd);
         // Minimized or in the tray: out of sight, and silent if the player asked for that.
         Sound().SetGameHidden(!::IsWindowVisible(m_hWnd) || ::IsIconic(m_hWnd));
         return result;
     }
     case WM_DESTROY:
-        SavePlacement();
+        m_placement.Save(m_hWnd);
         break;
     default:
         break;
@@ -205,7 +205,7 @@ LRESULT CMircroClientPlayFrame::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM 
         bHandled = true;
         return 0;
     }
-    return StageWindow::MessageHandler(uMsg, wParam, lParam, bHandled);
+    return BrowserStageWindow::MessageHandler(uMsg, wParam, lParam, bHandled);
 }
 
 void CMircroClientPlayFrame::ConfirmExit() {
@@ -227,69 +227,19 @@ void CMircroClientPlayFrame::ShowMuteState() {
     if (m_unmuteButton) m_unmuteButton->SetVisible(muted);
 }
 
-void CMircroClientPlayFrame::NoteNormalRect() {
-    const LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
-    if (::IsIconic(m_hWnd) || ::IsZoomed(m_hWnd) || (style & WS_POPUP)) return;
-    RECT rc = {};
-    if (::GetWindowRect(m_hWnd, &rc) && rc.right > rc.left && rc.bottom > rc.top) m_normalRect = rc;
-}
-
-void CMircroClientPlayFrame::SavePlacement() const {
-    if (m_normalRect.right <= m_normalRect.left) return;
-    GamePlacement p;
-    p.normal = UiRect{m_normalRect.left, m_normalRect.top, m_normalRect.right, m_normalRect.bottom};
-    const LONG style = ::GetWindowLongW(m_hWnd, GWL_STYLE);
-    WINDOWPLACEMENT wp = {};
-    wp.length = sizeof(wp);
-    ::GetWindowPlacement(m_hWnd, &wp);
-    // A minimized window comes back as what it was before.
-    const bool maximized = ::IsIconic(m_hWnd) ? (wp.flags & WPF_RESTORETOMAXIMIZED) != 0 : ::IsZoomed(m_hWnd) != FALSE;
-    p.state = (style & WS_POPUP) ? GameWindowState::FullScreen
-                                 : (maximized ? GameWindowState::Maximized : GameWindowState::Normal);
-    UserSettings().Write(kSettingGamePlacement, FormatGamePlacement(p));
-}
-
-namespace {
-
-BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM p) {
-    MONITORINFO mi = {};
-    mi.cbSize = sizeof(mi);
-    if (!::GetMonitorInfoW(monitor, &mi)) return TRUE;
-    auto& areas = *reinterpret_cast<std::vector<UiRect>*>(p);
-    const UiRect wa{mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom};
-    // The primary monitor first.
-    if (mi.dwFlags & MONITORINFOF_PRIMARY) areas.insert(areas.begin(), wa);
-    else areas.push_back(wa);
-    return TRUE;
-}
-
-std::vector<UiRect> MonitorWorkAreas() {
-    std::vector<UiRect> areas;
-    ::EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
-    return areas;
-}
-
-}  // namespace
-
 void CMircroClientPlayFrame::ShowNormalButtons() {
     if (m_restoreButton) m_restoreButton->SetVisible(false);
     if (m_maxButton) m_maxButton->SetVisible(true);
 }
 
 void CMircroClientPlayFrame::ShowAsLeft() {
-    std::wstring text;
-    const std::optional<GamePlacement> saved =
-        UserSettings().Read(kSettingGamePlacement, text) ? ParseGamePlacement(text) : std::nullopt;
-    if (!saved) {
+    const std::optional<GameWindowState> state = m_placement.PlaceAsSaved(m_hWnd);
+    if (!state) {
         SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
         return;
     }
     m_placedAsSaved = true;
-    // A monitor that was there may be gone (or another resolution): the rectangle
-    // comes onto one that is.
-    const UiRect r = PullOntoWorkArea(saved->normal, MonitorWorkAreas());
-    ::SetWindowPos(m_hWnd, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER);
-    switch (saved->state) {
+    switch (*state) {
     case GameWindowState::Normal:
         ShowNormalButtons();
         ::SetForegroundWindow(m_hWnd);

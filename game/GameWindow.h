@@ -5,6 +5,7 @@
 #pragma once
 
 #include "client/BrowserStageWindow.h"
+#include "game/GamePlacementWin.h"
 #include "game/TrayIcon.h"
 #include "resources/SkinNames.h"
 
@@ -71,9 +72,6 @@ private:
     // The pair of sound buttons as the player has it.
     void ShowMuteState();
     void SetPlayerMuted(bool muted);
-    // Where the window is when neither maximized, nor full screen, nor minimized.
-    void NoteNormalRect();
-    void SavePlacement() const;
     // The restore and maximize pair for a window that is not maximized: the maximize button shows.
     void ShowNormalButtons();
 
@@ -84,6 +82,6 @@ private:
     ColorSkinWindow* m_settingsPopup = nullptr;  // not owned: it deletes itself with its window
     CControlUI* m_muteButton = nullptr;
     CControlUI* m_unmuteButton = nullptr;
-    RECT m_normalRect = {};
+    GamePlacementWin m_placement;  // where it is when normal; saved and restored across runs
     bool m_placedAsSaved = false;  // shown where the last run left it, not maximized
 };

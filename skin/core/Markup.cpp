@@ -330,7 +330,7 @@ private:
             }
         }
         const size_t column = static_cast<size_t>(at - lineStart) + 1;
-        // Offsets into a text held in memory fit a 64-bit signed number.
+        // Every count is below kMaxTextUnits, so each fits a signed 64-bit number exactly.
         m_error = reason + L" at offset " + UiDecimal(static_cast<int64_t>(offset)) + L" (line " +
                   UiDecimal(static_cast<int64_t>(line)) + L", column " + UiDecimal(static_cast<int64_t>(column)) + L")";
         return false;

@@ -21,11 +21,6 @@ int Clamp(int v, int lo, int hi) {
     return v;
 }
 
-// A 64-bit result brought back into the int range.
-int Saturate(int64_t v) {
-    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(v, INT32_MIN), INT32_MAX));
-}
-
 }  // namespace
 
 // ---- CControlUI ---------------------------------------------------------------------
@@ -139,8 +134,8 @@ void CControlUI::SetAttribute(const wchar_t* name, const wchar_t* value) {
     } else if (UiStrEqual(name, L"pos")) {
         UiRect r = UiReadRect(value);
         SetFixedXY(UiSize{r.left >= 0 ? r.left : r.right, r.top >= 0 ? r.top : r.bottom});
-        SetFixedWidth(Saturate(int64_t{r.right} - r.left));
-        SetFixedHeight(Saturate(int64_t{r.bottom} - r.top));
+        SetFixedWidth(UiSaturate32(int64_t{r.right} - r.left));
+        SetFixedHeight(UiSaturate32(int64_t{r.bottom} - r.top));
     } else if (UiStrEqual(name, L"float")) {
         SetFloat(UiReadBool(value));
     } else if (UiStrEqual(name, L"width")) {
@@ -459,7 +454,7 @@ void CLabelUI::SetAttribute(const wchar_t* name, const wchar_t* value) {
 UiSize CLabelUI::EstimateSize(UiSize available) {
     UiSize s = CControlUI::EstimateSize(available);
     // The font's height is the scaled font's; the room around it is scaled too.
-    if (s.cy == 0 && m_manager) s.cy = Saturate(int64_t{m_manager->GetFontHeight(m_font)} + m_manager->Scaled(4));
+    if (s.cy == 0 && m_manager) s.cy = UiSaturate32(int64_t{m_manager->GetFontHeight(m_font)} + m_manager->Scaled(4));
     return s;
 }
 
