@@ -10,11 +10,6 @@
 
 namespace {
 
-bool IsLive(CPaintManagerUI* pm) {
-    const auto& all = UiModule().managers;
-    return std::find(all.begin(), all.end(), pm) != all.end();
-}
-
 template <typename T>
 void AddOnce(std::vector<T*>& list, T* item) {
     if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -66,68 +61,6 @@ CDuiString CPaintManagerUI::GetInstancePath() {
     const std::wstring path = UiModulePath(UiModule().instance);
     const size_t slash = path.find_last_of(L"\\/");
     return CDuiString(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1));
-}
-
-void CPaintManagerUI::MessageLoop() {
-    MSG msg = {};
-    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (!CPaintManagerUI::TranslateMessage(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
-    }
-}
-
-namespace {
-
-// Whether `ancestor` is on the chain of parents above `w`, going on through the
-// owners of our own windows (GetParent gives a popup's owner). A popup that is not
-// ours ends the chain: a message box or a page's alert owned by one of our windows
-// is not inside it, and its keys are its own.
-bool IsAbove(HWND ancestor, HWND w) {
-    for (HWND at = w, p = ::GetParent(w); p; at = p, p = ::GetParent(p)) {
-        const bool child = (::GetWindowLongPtrW(at, GWL_STYLE) & WS_CHILD) != 0;
-        if (!child && !CPaintManagerUI::FromWindow(at)) return false;
-        if (p == ancestor) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-CPaintManagerUI* CPaintManagerUI::KeyManagerFor(HWND hwnd) {
-    if (CPaintManagerUI* own = FromWindow(hwnd)) return own;
-    // A child window that is none of ours (a hosted page): the first of our windows,
-    // in creation order, on its chain.
-    if (!(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)) return nullptr;
-    for (CPaintManagerUI* pm : UiModule().managers)
-        if (IsAbove(pm->m_hWnd, hwnd)) return pm;
-    return nullptr;
-}
-
-bool CPaintManagerUI::OfferToHostedPages(MSG* msg) {
-    // The page's own keys (Tab between its fields, its shortcuts) first, by the
-    // nearest of our windows that hosts it.
-    for (HWND w = ::GetParent(msg->hwnd); w; w = ::GetParent(w)) {
-        if (CPaintManagerUI* host = FromWindow(w)) return host->TranslateAccelerator(msg);
-    }
-    return false;
-}
-
-bool CPaintManagerUI::TranslateMessage(const MSG* msg) {
-    if (!msg || !msg->hwnd) return false;
-    const bool isKey = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
-    // A key goes to the manager of the window it is aimed at, or, aimed at a page
-    // inside our windows, to the first of our windows above it. Every other message
-    // only to the manager of its own window.
-    CPaintManagerUI* pm = isKey ? KeyManagerFor(msg->hwnd) : FromWindow(msg->hwnd);
-    if (!pm) return false;
-    // From here on a handler may create or destroy windows, and managers with them.
-    MSG copy = *msg;
-    if (isKey && !FromWindow(msg->hwnd) && OfferToHostedPages(&copy)) return true;
-    if (!IsLive(pm)) return false;
-    LRESULT res = 0;
-    return pm->PreMessageHandler(msg->message, msg->wParam, msg->lParam, res);
 }
 
 CPaintManagerUI* CPaintManagerUI::FromWindow(HWND hwnd) {

@@ -1,8 +1,8 @@
 // The per-window manager of the kit's Win32 half: binds a native window to its
-// portable window core, turns messages into core input, paints the core's
+// portable window core, turns messages into core input, and paints the core's
 // off-screen bitmap to the screen (BitBlt, or UpdateLayeredWindow for windows with
-// an alpha background), and holds the process-wide module settings and the
-// message loop shared by every skinned window.
+// an alpha background). The process-wide state is UiModule()'s (ModuleState.h);
+// the message loop and the routing of keys between windows are MessageLoop.cpp's.
 #pragma once
 
 #include <windows.h>
@@ -63,7 +63,8 @@ public:
     // Folder of the executable, with a trailing backslash.
     static CDuiString GetInstancePath();
 
-    // Runs until WM_QUIT. Each message is first offered to TranslateMessage.
+    // Runs until WM_QUIT. Each message is first offered to TranslateMessage
+    // (both in MessageLoop.cpp).
     static void MessageLoop();
     // Gives the kit's windows a look at a message before it is dispatched; true
     // when a window took it (it is then not dispatched). A message aimed at one of
@@ -72,8 +73,6 @@ public:
     // the nearest of our windows that hosts it, and then goes to the first of our
     // windows (in creation order) on the child's chain of parents and owners.
     static bool TranslateMessage(const MSG* msg);
-    // Which manager sees a key aimed at `hwnd`, by the rule above; null for none.
-    static CPaintManagerUI* KeyManagerFor(HWND hwnd);
 
     // The manager bound to a native window, or null.
     static CPaintManagerUI* FromWindow(HWND hwnd);
@@ -132,7 +131,6 @@ public:
     void PaintNow();
 
 private:
-    static bool OfferToHostedPages(MSG* msg);
     // The parts of MessageHandler, by message.
     void OnPaint();
     void OnClientSize(int width, int height);

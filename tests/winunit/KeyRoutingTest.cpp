@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "skin/win/MessageLoop.h"
 #include "skin/win/PaintManager.h"
 
 namespace {
@@ -19,11 +20,16 @@ std::vector<std::wstring> g_seen;  // "<who> <key>" in the order they saw it
 
 std::wstring KeyName(WPARAM vk) {
     switch (vk) {
-    case VK_TAB: return L"Tab";
-    case VK_ESCAPE: return L"Escape";
-    case VK_RETURN: return L"Return";
-    case VK_F8: return L"F8";
-    default: return L"key" + std::to_wstring(vk);
+    case VK_TAB:
+        return L"Tab";
+    case VK_ESCAPE:
+        return L"Escape";
+    case VK_RETURN:
+        return L"Return";
+    case VK_F8:
+        return L"F8";
+    default:
+        return L"key" + std::to_wstring(vk);
     }
 }
 
@@ -125,22 +131,22 @@ TEST_F(KeyRouting, EachKeyGoesWhereItBelongs) {
     const Case cases[] = {
         // Aimed at one of our windows: that window's own manager, even when it is
         // owned by one made earlier.
-        {"Escape on the overlay itself", overlay_, VK_ESCAPE,
-         {L"overlay filter Escape", L"dispatched Escape"}},
+        {"Escape on the overlay itself", overlay_, VK_ESCAPE, {L"overlay filter Escape", L"dispatched Escape"}},
         {"Return on the login window", login_, VK_RETURN, {L"login filter Return", L"dispatched Return"}},
         // Aimed at the page: its own keys first, then the first window made above it,
         // and then, nobody having taken it, the page itself.
-        {"Tab in the page", pageInner_, VK_TAB,
-         {L"overlay page keys Tab", L"login filter Tab", L"dispatched Tab"}},
-        {"Escape in the page", pageOuter_, VK_ESCAPE,
+        {"Tab in the page", pageInner_, VK_TAB, {L"overlay page keys Tab", L"login filter Tab", L"dispatched Tab"}},
+        {"Escape in the page",
+         pageOuter_,
+         VK_ESCAPE,
          {L"overlay page keys Escape", L"login filter Escape", L"dispatched Escape"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Press(c.target, c.key), c.seen);
     }
-    EXPECT_EQ(CPaintManagerUI::KeyManagerFor(pageInner_), loginPm_.get());
-    EXPECT_EQ(CPaintManagerUI::KeyManagerFor(overlay_), overlayPm_.get());
+    EXPECT_EQ(UiKeyManagerFor(pageInner_), loginPm_.get());
+    EXPECT_EQ(UiKeyManagerFor(overlay_), overlayPm_.get());
 }
 
 TEST_F(KeyRouting, APageKeyTheHostedObjectTakesGoesNoFurther) {
@@ -151,7 +157,7 @@ TEST_F(KeyRouting, APageKeyTheHostedObjectTakesGoesNoFurther) {
 TEST_F(KeyRouting, WindowsThatAreNotOursAreLeftAlone) {
     HWND stranger = MakeWindow(L"OrvantaRoutingStranger", WS_POPUP | WS_VISIBLE, nullptr);
     ASSERT_NE(stranger, nullptr);
-    EXPECT_EQ(CPaintManagerUI::KeyManagerFor(stranger), nullptr);
+    EXPECT_EQ(UiKeyManagerFor(stranger), nullptr);
     EXPECT_EQ(Press(stranger, VK_ESCAPE), std::vector<std::wstring>{L"dispatched Escape"});
     // A box owned by one of our windows but not ours (the exit question, a page's
     // alert): a key on its buttons is the box's, not the window's under it; F8 there
@@ -161,7 +167,7 @@ TEST_F(KeyRouting, WindowsThatAreNotOursAreLeftAlone) {
     HWND boxButton = MakeWindow(L"OrvantaRoutingBoxButton", WS_CHILD | WS_VISIBLE, box);
     ASSERT_NE(boxButton, nullptr);
     ASSERT_EQ(GetParent(box), login_) << "owned, as a message box is";
-    EXPECT_EQ(CPaintManagerUI::KeyManagerFor(boxButton), nullptr);
+    EXPECT_EQ(UiKeyManagerFor(boxButton), nullptr);
     EXPECT_EQ(Press(boxButton, VK_F8), std::vector<std::wstring>{L"dispatched F8"});
     DestroyWindow(box);
     // Not a key: only the window's own manager sees it, never one above.
