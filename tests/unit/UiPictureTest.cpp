@@ -300,7 +300,7 @@ TEST(UiPrepareImage, RefusesBmpsWithMissingPaletteEntriesOrRows) {
 
 // A PNG's header is believed only as far as its compressed data could hold the
 // pixels: otherwise the decoder would allocate the whole picture before noticing.
-TEST(UiPictureIsSound, PngDataMustBeAbleToHoldItsPixels) {
+TEST(UiPictureHoldsWhatItClaims, PngDataMustBeAbleToHoldItsPixels) {
     // Header of `w` x `h` RGBA, then IDAT chunks holding `data` bytes in all.
     auto claim = [](uint32_t w, uint32_t h, uint8_t colourType, uint8_t depth, std::vector<uint32_t> idats) {
         std::vector<uint8_t> png = PngHead(w, h, colourType, depth);
@@ -311,7 +311,7 @@ TEST(UiPictureIsSound, PngDataMustBeAbleToHoldItsPixels) {
     struct Case {
         const char* what;
         std::vector<uint8_t> png;
-        bool sound;
+        bool holds;
     };
     // 16384 x 4096 RGBA is 268,435,456 bytes of pixels: 260,112 bytes of data at the least.
     const Case cases[] = {
@@ -325,7 +325,7 @@ TEST(UiPictureIsSound, PngDataMustBeAbleToHoldItsPixels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(UiPictureIsSound(c.png.data(), c.png.size()), c.sound);
+        EXPECT_EQ(UiPictureHoldsWhatItClaims(c.png.data(), c.png.size()), c.holds);
     }
     // An IDAT chunk claiming a gigabyte in a file of a hundred bytes more: the decoder
     // would make room for the claim before reading; data that is there is fine, and
@@ -339,11 +339,11 @@ TEST(UiPictureIsSound, PngDataMustBeAbleToHoldItsPixels) {
         return png;
     };
     const std::vector<uint8_t> lying = overrun("IDAT", 0x40000000u), trailing = overrun("tEXt", 0x40000000u);
-    EXPECT_FALSE(UiPictureIsSound(lying.data(), lying.size())) << "an IDAT chunk longer than the file";
-    EXPECT_TRUE(UiPictureIsSound(trailing.data(), trailing.size())) << "another chunk cut short";
+    EXPECT_FALSE(UiPictureHoldsWhatItClaims(lying.data(), lying.size())) << "an IDAT chunk longer than the file";
+    EXPECT_TRUE(UiPictureHoldsWhatItClaims(trailing.data(), trailing.size())) << "another chunk cut short";
     // Not a PNG or a BMP: for the decoder to judge.
     const std::vector<uint8_t> other = {'G', 'I', 'F', '8', '9', 'a'};
-    EXPECT_TRUE(UiPictureIsSound(other.data(), other.size()));
+    EXPECT_TRUE(UiPictureHoldsWhatItClaims(other.data(), other.size()));
 }
 
 // An empty IDAT chunk holds no data and changes nothing (the decoder would copy it
