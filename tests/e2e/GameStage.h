@@ -14,8 +14,11 @@
 #include "client/Brand.h"
 #include "resources/PlayerText.h"
 #include "resources/SkinNames.h"
+#include "tests/support/Narrow.h"
 
 namespace e2e {
+
+using testsupport::Narrow;
 
 inline constexpr const wchar_t* kQuestion = kTextExitQuestion;
 inline constexpr const wchar_t* kCaption = kTextNoticeCaption;
@@ -111,12 +114,6 @@ inline void ClickCentre(HWND w, const RECT& rc) {
 inline void PostKey(HWND w, WORD vk) {
     PostMessageW(w, WM_KEYDOWN, vk, 0x00000001);
     PostMessageW(w, WM_KEYUP, vk, 0xC0000001);
-}
-
-inline std::string Narrow(const std::wstring& s) {
-    std::string out;
-    for (wchar_t c : s) out += static_cast<char>(c);
-    return out;
 }
 
 inline constexpr wchar_t kUserRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
