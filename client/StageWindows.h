@@ -1,8 +1,9 @@
 // What the client's windows share: the window class, the skin package they read,
 // the private messages between them, the StageWindow base and how one is made. One
-// place for each number, each checked against what it stands for when the program
-// is compiled. The login and game windows' own titles and styles are in
-// login/LoginStage.h and game/GameWindow.h.
+// place for each number: the package id and the tray callback are checked against
+// what they stand for when the program is compiled, the private messages against the
+// kit's own and the registered range. The login and game windows' own titles and
+// styles are in login/LoginStage.h and game/GameWindow.h.
 #pragma once
 
 #include <windows.h>
@@ -22,13 +23,15 @@ static_assert(kSkinPackageId == 101, "the skin package's resource id");
 constexpr UINT WM_TRAYICON = WM_USER + 1;
 static_assert(WM_TRAYICON == 1025, "the tray callback message");
 
-// The client's private messages, one base, one list (the kit's repaint message lies
-// in the same range and must not be taken).
+// The client's private messages: one base, each the next number (the kit's repaint
+// message lies in the same range and must not be taken). The shell's tray callback
+// above is not one of them: its number is the one the icon was registered with.
 enum ClientMessage : UINT {
     WM_CLIENT_FIRST = WM_APP + 0x3B0,
     // The settings popup telling the game window it is gone (lParam: the popup).
     WM_SETTINGS_POPUP_GONE = WM_CLIENT_FIRST,
-    // The login window making its overlay, once its own first frame is on screen.
+    // The login window making its overlay: posted as the window is made, so the
+    // overlay (whose browser takes a while) comes once the message loop runs.
     WM_LOGIN_MAKE_OVERLAY,
     // Sent by the boss key to each of our windows, hidden ones included: wParam 1 just
     // before the whole client is hidden, 0 once it is shown again (the game window

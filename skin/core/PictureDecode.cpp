@@ -34,7 +34,7 @@ uint32_t Be32(const uint8_t* p) {
 //    bytes can claim a picture of hundreds of megabytes.
 // False for such a BMP. Anything else (another format, a header the decoder itself
 // refuses) passes, and the decoder decides.
-bool BmpIsSound(const uint8_t* bytes, size_t size) {
+bool BmpHoldsWhatItClaims(const uint8_t* bytes, size_t size) {
     if (size < 26 || bytes[0] != 'B' || bytes[1] != 'M') return true;
     const int64_t offset = Le32(bytes + 10);
     const uint32_t header = Le32(bytes + 14);
@@ -158,8 +158,9 @@ bool DropEmptyIdatChunks(const uint8_t* bytes, size_t size, std::vector<uint8_t>
 
 }  // namespace
 
-bool UiPictureIsSound(const uint8_t* bytes, size_t size) {
-    return bytes && BmpIsSound(bytes, size) && PngDataCanHoldItsPixels(bytes, size) && PngIdatChunksFit(bytes, size);
+bool UiPictureHoldsWhatItClaims(const uint8_t* bytes, size_t size) {
+    return bytes && BmpHoldsWhatItClaims(bytes, size) && PngDataCanHoldItsPixels(bytes, size) &&
+           PngIdatChunksFit(bytes, size);
 }
 
 namespace {
@@ -167,7 +168,7 @@ namespace {
 // UiDecodePicture with `channels` bytes a pixel (4: RGBA; 1: grey, for a grey file).
 uint8_t* DecodePicture(const uint8_t* bytes, size_t size, int& width, int& height, int wanted) {
     if (!bytes || size == 0 || size > static_cast<size_t>(INT_MAX)) return nullptr;
-    if (!UiPictureIsSound(bytes, size)) return nullptr;
+    if (!UiPictureHoldsWhatItClaims(bytes, size)) return nullptr;
     std::vector<uint8_t> cleaned;
     if (DropEmptyIdatChunks(bytes, size, cleaned)) {
         bytes = cleaned.data();

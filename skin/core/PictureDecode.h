@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <cstdint>
 
-// False for a BMP whose pixels name palette entries the file does not hold, or
-// whose rows end before the header's count, and for a PNG whose compressed data
-// is too short for the pixels its header claims (deflate makes at most 1032 bytes
-// of one) or whose IDAT chunk claims more bytes than the file holds. True for
-// anything else. UiDecodePicture checks this before decoding.
-bool UiPictureIsSound(const uint8_t* bytes, size_t size);
+// Whether the bytes hold what their header claims, where the decoder would act on
+// the claim before reading them. False for a BMP whose pixels name palette entries
+// the file does not hold, or whose rows end before the header's count, and for a
+// PNG whose compressed data is too short for the pixels its header claims (deflate
+// makes at most 1032 bytes of one) or whose IDAT chunk claims more bytes than the
+// file holds. True for anything else. UiDecodePicture checks this before decoding.
+bool UiPictureHoldsWhatItClaims(const uint8_t* bytes, size_t size);
 
 // Decodes PNG (with or without alpha) or BMP bytes into width * height straight
 // RGBA pixels, rows top-down, in one block from malloc that the caller frees (or

@@ -133,8 +133,10 @@ public:
     void SetNotifyReceiver(IUiNotifyReceiver* receiver) { m_notify = receiver; }
     void SendNotify(CControlUI* sender, const wchar_t* type);
 
-    // Input, in client coordinates. Each returns true when the mouse capture
-    // should now be held (the platform mirrors it with SetCapture/ReleaseCapture).
+    // Input, in client coordinates; none returns a value. A button pressed here
+    // holds the capture until its release or OnCaptureLost: after a press the
+    // platform asks WantsCapture() and takes the mouse (SetCapture), and lets it go
+    // (ReleaseCapture) before it hands over the release.
     void OnMouseMove(int x, int y);
     void OnMouseLeave();
     void OnButtonDown(int x, int y, bool doubleClick);

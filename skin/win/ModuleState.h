@@ -1,8 +1,8 @@
 // Everything the kit's Win32 half keeps for the whole process, in one place: the
 // module whose window classes it registers, the module whose resources it reads,
 // the folder of loose skin files, the skin package (its bytes and the open
-// package reading straight from them) and the live paint managers.
-// CPaintManagerUI's static setters and getters keep their names and forward here.
+// package reading straight from them) and the live paint managers. Reached
+// through UiModule() below.
 #pragma once
 
 #include <windows.h>

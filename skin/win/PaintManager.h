@@ -21,8 +21,6 @@ class CSkinPictureSource;
 struct TNotifyUI {
     CDuiString sType;
     CControlUI* pSender = nullptr;
-    WPARAM wParam = 0;
-    LPARAM lParam = 0;
 };
 
 class INotifyUI {

@@ -13,7 +13,7 @@
 #include "skin/win/WinUtil.h"
 
 bool IsCaptionDragClass(const wchar_t* cls) {
-    return cls && _wcsicmp(cls, L"ButtonUI") != 0 && _wcsicmp(cls, L"OptionUI") != 0 && _wcsicmp(cls, L"TextUI") != 0;
+    return cls && _wcsicmp(cls, L"ButtonUI") != 0;
 }
 
 LRESULT SizeBoxHitTest(int x, int y, int w, int h, const UiRect& box) {

@@ -11,11 +11,9 @@
 #include "skin/win/PaintManager.h"
 #include "skin/win/WindowWnd.h"
 
-// Where a window's layout comes from.
+// Where a window's layout comes from: the two sources LoadSkin reads.
 enum UILIB_RESOURCETYPE {
     UILIB_FILE = 1,         // loose file beside the executable
-    UILIB_ZIP = 2,          // zip file beside the executable
-    UILIB_RESOURCE = 3,     // layout stored as an "xml" resource
     UILIB_ZIPRESOURCE = 4,  // zip package stored as a "ZIPRES" resource
 };
 
@@ -80,7 +78,7 @@ protected:
 };
 
 // Whether a control under the caption area drags the window: everything but the
-// kit's button, option and text controls.
+// kit's button (its only control that takes clicks).
 bool IsCaptionDragClass(const wchar_t* className);
 
 // Hit-test answer for a point of a frameless skinned window, by its sizing bands:

@@ -14,8 +14,11 @@
 #include "client/Brand.h"
 #include "resources/PlayerText.h"
 #include "resources/SkinNames.h"
+#include "tests/support/Narrow.h"
 
 namespace e2e {
+
+using testsupport::Narrow;
 
 inline constexpr const wchar_t* kQuestion = kTextExitQuestion;
 inline constexpr const wchar_t* kCaption = kTextNoticeCaption;
@@ -111,12 +114,6 @@ inline void ClickCentre(HWND w, const RECT& rc) {
 inline void PostKey(HWND w, WORD vk) {
     PostMessageW(w, WM_KEYDOWN, vk, 0x00000001);
     PostMessageW(w, WM_KEYUP, vk, 0xC0000001);
-}
-
-inline std::string Narrow(const std::wstring& s) {
-    std::string out;
-    for (wchar_t c : s) out += static_cast<char>(c);
-    return out;
 }
 
 inline constexpr wchar_t kUserRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -277,12 +274,26 @@ protected:
     }
 
     HWND WaitMenu(DWORD timeoutMs = 5000) { return WaitForWindow(p_->Pid(), L"#32768", nullptr, timeoutMs); }
+    // A right press on the tray icon, as the player opens its menu; the menu, or null
+    // when none came.
+    HWND OpenTrayMenu() {
+        PostMessageW(tray_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
+        return WaitMenu();
+    }
+    // The tray menu's items, each the number of Down presses that reaches it.
+    enum class TrayItem { Show = 1, Mute = 2, Exit = 3 };
+    // Opens the tray menu and picks `item` with the keys.
+    void PickTrayItem(TrayItem item) {
+        HWND menu = OpenTrayMenu();
+        ASSERT_NE(menu, nullptr) << "no menu on a right press";
+        for (int i = 0; i < static_cast<int>(item); ++i) PostKey(menu, VK_DOWN);
+        PostKey(menu, VK_RETURN);
+    }
     // A round trip through the client's queue that works while the game window is
     // hidden: a right press on the tray icon opens the menu (exactly one), which
     // Escape closes again.
     void TrayRoundTrip() {
-        PostMessageW(tray_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
-        HWND menu = WaitMenu();
+        HWND menu = OpenTrayMenu();
         ASSERT_NE(menu, nullptr) << "no menu on a right press";
         EXPECT_EQ(FindWindows(p_->Pid(), L"#32768", nullptr).size(), 1u) << "a menu opened before";
         PostKey(menu, VK_ESCAPE);

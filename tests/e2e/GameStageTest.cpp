@@ -136,8 +136,7 @@ TEST_F(GameStage, TrayMenuShowsTheGameOrAsksToLeave) {
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(game_); }));
 
     // Escape closes the menu and changes nothing.
-    PostMessageW(tray_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
-    HWND menu = WaitMenu();
+    HWND menu = OpenTrayMenu();
     ASSERT_NE(menu, nullptr) << "no menu on a right press";
     PostKey(menu, VK_ESCAPE);
     ASSERT_TRUE(WaitUntil([&] { return FindWindows(p_->Pid(), L"#32768", nullptr).empty(); }));
@@ -145,22 +144,12 @@ TEST_F(GameStage, TrayMenuShowsTheGameOrAsksToLeave) {
     EXPECT_FALSE(IsWindowVisible(game_));
 
     // The first item, "显示游戏界面", shows the hidden window.
-    PostMessageW(tray_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
-    menu = WaitMenu();
-    ASSERT_NE(menu, nullptr);
-    PostKey(menu, VK_DOWN);
-    PostKey(menu, VK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(PickTrayItem(TrayItem::Show));
     ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(game_) != FALSE; })) << "the first item did not show it";
     EXPECT_TRUE(NoQuestion());
 
     // The last, "退出游戏", asks; No leaves the window and the icon.
-    PostMessageW(tray_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
-    menu = WaitMenu();
-    ASSERT_NE(menu, nullptr);
-    PostKey(menu, VK_DOWN);
-    PostKey(menu, VK_DOWN);
-    PostKey(menu, VK_DOWN);
-    PostKey(menu, VK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(PickTrayItem(TrayItem::Exit));
     HWND box = WaitQuestion();
     ASSERT_NE(box, nullptr);
     AnswerNo(box);
@@ -170,13 +159,7 @@ TEST_F(GameStage, TrayMenuShowsTheGameOrAsksToLeave) {
     EXPECT_TRUE(IsTrayIcon(tray_));
 
     // And Yes, from the menu too, ends the game.
-    PostMessageW(tray_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
-    menu = WaitMenu();
-    ASSERT_NE(menu, nullptr);
-    PostKey(menu, VK_DOWN);
-    PostKey(menu, VK_DOWN);
-    PostKey(menu, VK_DOWN);
-    PostKey(menu, VK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(PickTrayItem(TrayItem::Exit));
     box = WaitQuestion();
     ASSERT_NE(box, nullptr);
     ASSERT_NO_FATAL_FAILURE(AnswerYesAndExpectTheEnd(box));

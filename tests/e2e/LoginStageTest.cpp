@@ -10,8 +10,10 @@
 #include "client/Brand.h"
 #include "resources/PlayerText.h"
 #include "resources/SkinNames.h"
+#include "tests/support/Narrow.h"
 
 using namespace e2e;
+using testsupport::Narrow;
 
 namespace {
 
@@ -337,12 +339,6 @@ std::string LoginLayoutWithLinks(const std::wstring& exe) {
         return xml;
     }
     return std::string();
-}
-
-std::string Narrow(const wchar_t* s) {
-    std::string out;
-    for (; *s; ++s) out += static_cast<char>(*s);
-    return out;
 }
 
 TEST_F(LoginStage, LinkButtonsOpenTheirPagesInTheDefaultBrowser) {

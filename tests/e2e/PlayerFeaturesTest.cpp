@@ -224,12 +224,7 @@ TEST_F(PlayerFeatures, MuteFromTheToolbarAndTheTrayShowsOnTheButtonAndSurvivesAR
     EXPECT_NE(muted, heard) << "the button does not show the game muted";
 
     // The tray menu's second item turns it back on, and the button shows it.
-    PostMessageW(tray_, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(4, 4));
-    HWND menu = WaitMenu();
-    ASSERT_NE(menu, nullptr);
-    PostKey(menu, VK_DOWN);
-    PostKey(menu, VK_DOWN);
-    PostKey(menu, VK_RETURN);
+    ASSERT_NO_FATAL_FAILURE(PickTrayItem(TrayItem::Mute));
     ASSERT_TRUE(WaitUntil([&] { return !Muted(); })) << "the tray's mute did not turn the sound back on";
     EXPECT_EQ(RestingSoundButton(), heard);
 

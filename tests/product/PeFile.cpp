@@ -29,12 +29,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string Narrow(const std::u16string& s) {
-    std::string out;
-    for (char16_t c : s) out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
-
 bool PeFile::Load(const std::vector<uint8_t>& bytes, std::string* error) {
     Reader r(bytes);
     auto fail = [&](const char* why) {

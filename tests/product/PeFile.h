@@ -30,4 +30,3 @@ struct PeFile {
 };
 
 std::string Lower(std::string s);
-std::string Narrow(const std::u16string& s);

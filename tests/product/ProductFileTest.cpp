@@ -13,6 +13,9 @@
 #include <set>
 
 #include "PeFile.h"
+#include "tests/support/Narrow.h"
+
+using testsupport::Narrow;
 
 namespace {
 

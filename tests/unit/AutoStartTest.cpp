@@ -5,10 +5,11 @@
 #include <utility>
 
 #include "game/AutoStart.h"
+#include "tests/support/Narrow.h"
+
+using testsupport::Narrow;
 
 namespace {
-
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
 TEST(AutoStartCommand, ThePathAlwaysInQuotes) {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "client/BossKey.h"
-#include "client/BrowserEmulation.h"
 #include "client/ClientConfig.h"
 #include "client/NavigationPolicy.h"
 #include "skin/core/UiUrl.h"
@@ -129,25 +128,6 @@ TEST(ClientConfig, DocumentCases) {
         EXPECT_EQ(cfg.clientName, c.clientName);
         EXPECT_EQ(cfg.loginURL, c.loginURL);
         EXPECT_EQ(cfg.loginWebRect, c.loginWebRect);
-    }
-}
-
-TEST(BrowserEmulation, TheValueIsNamedAfterTheProgramsFileAsOnDisk) {
-    struct Case {
-        const wchar_t* path;
-        const wchar_t* name;
-    };
-    const Case cases[] = {
-        {L"C:\\Games\\Orvanta\\Orvanta.exe", L"Orvanta.exe"},
-        {L"C:\\Games\\Orvanta\\Orvanta Copy (2).EXE", L"Orvanta Copy (2).EXE"},  // as it is, case included
-        {L"D:/mixed\\slashes/play.exe", L"play.exe"},
-        {L"Orvanta.exe", L"Orvanta.exe"},
-        {L"C:\\dir\\", L""},
-        {L"", L""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(c.path)));
-        EXPECT_EQ(BrowserEmulationValueName(c.path), c.name);
     }
 }
 

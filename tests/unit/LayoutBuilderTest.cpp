@@ -150,6 +150,22 @@ std::wstring DescribeSettings(const UiWindowSettings& s) {
     return o.str();
 }
 
+// Builds both layouts and expects the same tree and the same window settings of
+// each: the check for a change to a layout that must change nothing.
+void ExpectSameLayout(const std::vector<uint8_t>& first, const std::vector<uint8_t>& second) {
+    CUiWindowCore firstCore, secondCore;
+    CControlUI* firstRoot = Build(firstCore, first);
+    CControlUI* secondRoot = Build(secondCore, second);
+    ASSERT_NE(firstRoot, nullptr);
+    ASSERT_NE(secondRoot, nullptr);
+    EXPECT_EQ(DescribeTree(firstRoot), DescribeTree(secondRoot));
+    EXPECT_EQ(DescribeSettings(firstCore.Settings()), DescribeSettings(secondCore.Settings()));
+}
+
+void ExpectSameLayout(const std::string& first, const std::string& second) {
+    ExpectSameLayout(Bytes(first), Bytes(second));
+}
+
 // ---- the shipped layouts ---------------------------------------------------------------
 // tools/make_artwork.py writes the layouts; what is checked here is what the code
 // relies on in them, read from the package the build made: the controls the windows
@@ -456,19 +472,14 @@ TEST(LayoutEncoding, WithAndWithoutByteOrderMarkReadTheSame) {
         std::vector<uint8_t> marked = Bytes(kBom);
         marked.insert(marked.end(), bare.begin(), bare.end());
 
-        std::wstring trees[3], settings[3];
-        const std::vector<uint8_t>* variants[3] = {&shipped, &bare, &marked};
-        for (int i = 0; i < 3; ++i) {
-            CUiWindowCore core;
-            CControlUI* root = Build(core, *variants[i]);
-            ASSERT_NE(root, nullptr) << "variant " << i;
-            trees[i] = DescribeTree(root);
-            settings[i] = DescribeSettings(core.Settings());
+        {
+            SCOPED_TRACE("without a mark");
+            ExpectSameLayout(shipped, bare);
         }
-        EXPECT_EQ(trees[0], trees[1]);
-        EXPECT_EQ(trees[0], trees[2]);
-        EXPECT_EQ(settings[0], settings[1]);
-        EXPECT_EQ(settings[0], settings[2]);
+        {
+            SCOPED_TRACE("with a mark");
+            ExpectSameLayout(shipped, marked);
+        }
     }
 }
 
@@ -482,13 +493,7 @@ TEST(LayoutEncoding, StrayTextAroundTheRootChangesNothing) {
         const std::string before = "x ", after = "\r\n}";
         stray.insert(stray.begin() + static_cast<std::ptrdiff_t>(body), before.begin(), before.end());
         stray.insert(stray.end(), after.begin(), after.end());
-        CUiWindowCore shippedCore, strayCore;
-        CControlUI* shippedRoot = Build(shippedCore, shipped);
-        CControlUI* strayRoot = Build(strayCore, stray);
-        ASSERT_NE(shippedRoot, nullptr);
-        ASSERT_NE(strayRoot, nullptr);
-        EXPECT_EQ(DescribeTree(strayRoot), DescribeTree(shippedRoot));
-        EXPECT_EQ(DescribeSettings(strayCore.Settings()), DescribeSettings(shippedCore.Settings()));
+        ExpectSameLayout(shipped, stray);
     }
 }
 
@@ -580,13 +585,7 @@ TEST(LayoutReader, AttributesNoClassKnowsAreIgnored) {
         SCOPED_TRACE(c.element);
         std::string plain = std::string("<Window><") + c.element + " " + c.plain + "/></Window>";
         std::string extra = std::string("<Window><") + c.element + " " + c.plain + " " + c.extra + "/></Window>";
-        CUiWindowCore a, b;
-        CControlUI* ra = Build(a, plain);
-        CControlUI* rb = Build(b, extra);
-        ASSERT_NE(ra, nullptr);
-        ASSERT_NE(rb, nullptr);
-        EXPECT_EQ(Describe(ra), Describe(rb));
-        EXPECT_EQ(DescribeSettings(a.Settings()), DescribeSettings(b.Settings()));
+        ExpectSameLayout(plain, extra);
     }
 }
 
@@ -827,13 +826,7 @@ TEST(LayoutReader, OpacityAndTransparencyChangeNothing) {
     std::string without = with;
     without.erase(at, attrs.size());
 
-    CUiWindowCore a, b;
-    CControlUI* ra = Build(a, with);
-    CControlUI* rb = Build(b, without);
-    ASSERT_NE(ra, nullptr);
-    ASSERT_NE(rb, nullptr);
-    EXPECT_EQ(DescribeSettings(a.Settings()), DescribeSettings(b.Settings()));
-    EXPECT_EQ(DescribeTree(ra), DescribeTree(rb));
+    ExpectSameLayout(with, without);
 }
 
 TEST(LayoutReader, WindowAttributesOnlyOnAWindowRoot) {

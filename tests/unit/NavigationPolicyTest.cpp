@@ -5,14 +5,11 @@
 #include <string>
 
 #include "client/NavigationPolicy.h"
+#include "tests/support/Narrow.h"
+
+using testsupport::Narrow;
 
 namespace {
-
-std::string Narrow(const std::wstring& w) {
-    std::string out;
-    for (wchar_t c : w) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-    return out;
-}
 
 TEST(PageMayNavigate, WebPagesGoOnAndEverythingLocalOrAnotherProgramsStops) {
     struct Case {

@@ -1,13 +1,17 @@
 // Helpers shared by the painter's, the pictures' and the descriptions' tests:
-// pixel values and rectangles in messages, and pixel-by-pixel comparison.
+// pixel values and rectangles in messages, pixel-by-pixel comparison, and the
+// photographs among the fixtures.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "skin/core/UiBitmap.h"
 #include "skin/core/UiTypes.h"
@@ -41,4 +45,10 @@ inline void ExpectEveryPixel(const UiBitmap& bmp, const std::function<uint32_t(i
         }
     }
     EXPECT_EQ(bad, 0) << "pixels differing";
+}
+
+// A small photograph of one colour (written by an ordinary JPEG writer).
+inline std::vector<uint8_t> Jpeg(const char* name) {
+    std::ifstream in(std::string(ORVANTA_FIXTURES_DIR "/photo/") + name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

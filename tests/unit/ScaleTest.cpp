@@ -1,24 +1,22 @@
 // Display scale: the one rounding rule, rectangles that stay adjacent, the scale a
 // window takes when it would not fit its screen, pictures brought to a scale (their
-// variants and the area filter), and a layout placed and drawn at a scale.
+// variants; the area filter's own test is in UiPictureTest.cpp), and a layout placed
+// and drawn at a scale.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "skin/core/PhotoDecode.h"
 #include "skin/core/UiControls.h"
 #include "skin/core/UiDialogBuilder.h"
 #include "skin/core/UiPicture.h"
 #include "skin/core/UiScale.h"
 #include "skin/core/UiWindowCore.h"
 #include "tests/support/PngWriter.h"
+#include "tests/unit/PixelTestSupport.h"
 
 
 namespace {
@@ -99,59 +97,6 @@ TEST(UiFitDpi, TheLargestScaleThatFitsButNeverBelowTheArtworksSize) {
             }
         }
     }
-}
-
-UiBitmap Filled(int w, int h, uint32_t (*at)(int, int)) {
-    UiBitmap b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.Set(x, y, at(x, y));
-    return b;
-}
-
-TEST(UiResampleArea, EachPixelTheAverageOfTheAreaItCovers) {
-    // Halving averages 2 x 2 blocks exactly.
-    UiBitmap checker = Filled(4, 2, [](int x, int y) { return ((x + y) % 2) ? 0xFFFFFFFFu : 0xFF000000u; });
-    UiBitmap half;
-    UiResampleArea(checker, 2, 1, half);
-    ASSERT_EQ(half.width, 2);
-    ASSERT_EQ(half.height, 1);
-    EXPECT_EQ(half.At(0, 0), 0xFF808080u);  // 127.5 rounds up
-    EXPECT_EQ(half.At(1, 0), 0xFF808080u);
-
-    // Premultiplied: a transparent neighbour does not darken, it thins.
-    UiBitmap edge = Filled(2, 1, [](int x, int) { return x ? 0u : 0xFFFF0000u; });
-    UiBitmap one;
-    UiResampleArea(edge, 1, 1, one);
-    EXPECT_EQ(one.At(0, 0), 0x80800000u);
-
-    // Three pixels into two: each output covers one and a half of them.
-    UiBitmap steps = Filled(3, 1, [](int x, int) { return 0xFF000000u | static_cast<uint32_t>(x * 90); });
-    UiBitmap two;
-    UiResampleArea(steps, 2, 1, two);
-    EXPECT_EQ(two.At(0, 0) & 0xFF, 30u);   // (0 + 0.5 * 90) / 1.5
-    EXPECT_EQ(two.At(1, 0) & 0xFF, 150u);  // (0.5 * 90 + 180) / 1.5
-
-    // Growing never copies a pixel blockwise: between two colours comes a blend.
-    UiBitmap pair = Filled(2, 1, [](int x, int) { return x ? 0xFFFFFFFFu : 0xFF000000u; });
-    UiBitmap three;
-    UiResampleArea(pair, 3, 1, three);
-    EXPECT_EQ(three.At(0, 0), 0xFF000000u);
-    EXPECT_EQ(three.At(1, 0), 0xFF808080u);
-    EXPECT_EQ(three.At(2, 0), 0xFFFFFFFFu);
-
-    // A flat colour stays exactly that colour at any size, and no channel ever
-    // rises above its alpha.
-    UiBitmap flat = Filled(7, 5, [](int, int) { return 0x80402010u; });
-    for (UiSize size : {UiSize{10, 8}, UiSize{3, 2}, UiSize{7, 5}, UiSize{13, 1}}) {
-        UiBitmap out;
-        UiResampleArea(flat, size.cx, size.cy, out);
-        ASSERT_EQ(out.width, size.cx);
-        for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < out.width; ++x) EXPECT_EQ(out.At(x, y), 0x80402010u);
-    }
-    UiBitmap none;
-    UiResampleArea(flat, 0, 4, none);
-    EXPECT_TRUE(none.IsEmpty());
 }
 
 TEST(UiPictureVariantName, TheScaleGoesBeforeTheExtension) {
@@ -237,48 +182,6 @@ TEST(PicturesAtAScale, ANewScaleMakesThemAgain) {
     EXPECT_EQ(core.GetImage(L"pic.png", L"", false, 0)->bitmap.width, 20);
     core.SetDpi(96);
     EXPECT_EQ(core.GetImage(L"pic.png", L"", false, 0)->bitmap.width, 10);
-}
-
-// A small photograph of one colour (written by an ordinary JPEG writer).
-std::vector<uint8_t> Jpeg(const char* name) {
-    std::ifstream in(std::string(ORVANTA_FIXTURES_DIR "/photo/") + name, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-TEST(UiDecodePhoto, AJpegsColourWithTheAlphaOfAGreyPictureBesideIt) {
-    const std::vector<uint8_t> jpg = Jpeg("flat-16x8.jpg");
-    ASSERT_FALSE(jpg.empty());
-    const testsupport::Bytes grey = testsupport::MakePng(16, 8, 0, 8, [](uint32_t y) {
-        testsupport::Bytes row;
-        for (uint32_t x = 0; x < 16; ++x) row.push_back(static_cast<uint8_t>(x * 16 + y));
-        return row;
-    });
-    int w = 0, h = 0;
-    uint8_t* opaque = UiDecodePhoto(jpg.data(), jpg.size(), w, h);
-    ASSERT_NE(opaque, nullptr);
-    EXPECT_EQ(w, 16);
-    EXPECT_EQ(h, 8);
-    EXPECT_NEAR(opaque[0], 200, 4);
-    EXPECT_NEAR(opaque[1], 40, 4);
-    EXPECT_NEAR(opaque[2], 90, 4);
-    EXPECT_EQ(opaque[3], 255);
-    std::free(opaque);
-
-    uint8_t* rgba = UiDecodePhotoWithAlpha(jpg.data(), jpg.size(), grey.data(), grey.size(), w, h);
-    ASSERT_NE(rgba, nullptr);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 16; ++x) EXPECT_EQ(rgba[4 * (y * 16 + x) + 3], x * 16 + y) << x << "," << y;
-    EXPECT_NEAR(rgba[0], 200, 4);
-    std::free(rgba);
-
-    // An alpha of another size, a PNG where the JPEG should be, a table of more codes
-    // than the decoder has room for: nothing.
-    const testsupport::Bytes small = testsupport::MakePng(8, 8, 0, 8, [](uint32_t) { return testsupport::Bytes(8, 1); });
-    EXPECT_EQ(UiDecodePhotoWithAlpha(jpg.data(), jpg.size(), small.data(), small.size(), w, h), nullptr);
-    EXPECT_EQ(UiDecodePhoto(grey.data(), grey.size(), w, h), nullptr);
-    std::vector<uint8_t> greedy = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
-    for (int i = 0; i < 16; ++i) greedy.push_back(i < 2 ? 0xFF : 0);  // 510 codes claimed
-    EXPECT_EQ(UiDecodePhoto(greedy.data(), greedy.size(), w, h), nullptr);
 }
 
 TEST(PicturesAtAScale, APhotographVariantIsItsColourAndItsAlphaTogether) {

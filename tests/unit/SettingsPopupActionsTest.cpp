@@ -5,12 +5,11 @@
 
 #include "game/SettingsPopupActions.h"
 #include "resources/SkinNames.h"
+#include "tests/support/Narrow.h"
+
+using testsupport::Narrow;
 
 namespace {
-
-std::string Narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 TEST(PopupActionFor, ClickInAnyCaseThenExactNames) {
     struct Case {

@@ -6,10 +6,11 @@
 
 #include "client/BossKey.h"
 #include "client/Sound.h"
+#include "tests/support/Narrow.h"
+
+using testsupport::Narrow;
 
 namespace {
-
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
 TEST(SoundMuted, ThePlayersMuteTheBossKeyAndOutOfSightWhenAsked) {
     struct Case {

@@ -14,12 +14,11 @@
 #include "skin/core/Markup.h"
 #include "skin/core/ZipPackage.h"
 #include "resources/SkinNames.h"
+#include "tests/support/Narrow.h"
+
+using testsupport::Narrow;
 
 namespace {
-
-std::string Narrow(const std::wstring& w) {
-    return std::string(w.begin(), w.end());
-}
 
 // Collects the names of every Button element below `node`.
 void ButtonNames(const CMarkupNode& node, std::vector<std::wstring>& names) {

@@ -1,5 +1,6 @@
-// Picture preparation: decoding PNG and BMP bytes, premultiplying, masking, and
-// the checks made before the decoder runs.
+// Picture preparation: decoding PNG and BMP bytes, premultiplying, masking, the
+// checks made before the decoder runs, and the area filter that brings a picture
+// to another size.
 #include "skin/core/UiPicture.h"
 
 #include <gtest/gtest.h>
@@ -300,7 +301,7 @@ TEST(UiPrepareImage, RefusesBmpsWithMissingPaletteEntriesOrRows) {
 
 // A PNG's header is believed only as far as its compressed data could hold the
 // pixels: otherwise the decoder would allocate the whole picture before noticing.
-TEST(UiPictureIsSound, PngDataMustBeAbleToHoldItsPixels) {
+TEST(UiPictureHoldsWhatItClaims, PngDataMustBeAbleToHoldItsPixels) {
     // Header of `w` x `h` RGBA, then IDAT chunks holding `data` bytes in all.
     auto claim = [](uint32_t w, uint32_t h, uint8_t colourType, uint8_t depth, std::vector<uint32_t> idats) {
         std::vector<uint8_t> png = PngHead(w, h, colourType, depth);
@@ -311,7 +312,7 @@ TEST(UiPictureIsSound, PngDataMustBeAbleToHoldItsPixels) {
     struct Case {
         const char* what;
         std::vector<uint8_t> png;
-        bool sound;
+        bool holds;
     };
     // 16384 x 4096 RGBA is 268,435,456 bytes of pixels: 260,112 bytes of data at the least.
     const Case cases[] = {
@@ -325,7 +326,7 @@ TEST(UiPictureIsSound, PngDataMustBeAbleToHoldItsPixels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(UiPictureIsSound(c.png.data(), c.png.size()), c.sound);
+        EXPECT_EQ(UiPictureHoldsWhatItClaims(c.png.data(), c.png.size()), c.holds);
     }
     // An IDAT chunk claiming a gigabyte in a file of a hundred bytes more: the decoder
     // would make room for the claim before reading; data that is there is fine, and
@@ -339,11 +340,11 @@ TEST(UiPictureIsSound, PngDataMustBeAbleToHoldItsPixels) {
         return png;
     };
     const std::vector<uint8_t> lying = overrun("IDAT", 0x40000000u), trailing = overrun("tEXt", 0x40000000u);
-    EXPECT_FALSE(UiPictureIsSound(lying.data(), lying.size())) << "an IDAT chunk longer than the file";
-    EXPECT_TRUE(UiPictureIsSound(trailing.data(), trailing.size())) << "another chunk cut short";
+    EXPECT_FALSE(UiPictureHoldsWhatItClaims(lying.data(), lying.size())) << "an IDAT chunk longer than the file";
+    EXPECT_TRUE(UiPictureHoldsWhatItClaims(trailing.data(), trailing.size())) << "another chunk cut short";
     // Not a PNG or a BMP: for the decoder to judge.
     const std::vector<uint8_t> other = {'G', 'I', 'F', '8', '9', 'a'};
-    EXPECT_TRUE(UiPictureIsSound(other.data(), other.size()));
+    EXPECT_TRUE(UiPictureHoldsWhatItClaims(other.data(), other.size()));
 }
 
 // An empty IDAT chunk holds no data and changes nothing (the decoder would copy it
@@ -405,6 +406,63 @@ TEST(UiDecodeAlphaPicture, EachByteIsTheRedOfTheFullDecoding) {
     EXPECT_EQ(UiDecodeAlphaPicture(junk, sizeof junk, aw, ah), nullptr);
     EXPECT_EQ(aw, 5);
     EXPECT_EQ(ah, 6);
+}
+
+// ---------------------------------------------------------------------------
+// The area filter
+// ---------------------------------------------------------------------------
+
+UiBitmap Filled(int w, int h, uint32_t (*at)(int, int)) {
+    UiBitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.Set(x, y, at(x, y));
+    return b;
+}
+
+TEST(UiResampleArea, EachPixelTheAverageOfTheAreaItCovers) {
+    // Halving averages 2 x 2 blocks exactly.
+    UiBitmap checker = Filled(4, 2, [](int x, int y) { return ((x + y) % 2) ? 0xFFFFFFFFu : 0xFF000000u; });
+    UiBitmap half;
+    UiResampleArea(checker, 2, 1, half);
+    ASSERT_EQ(half.width, 2);
+    ASSERT_EQ(half.height, 1);
+    EXPECT_EQ(half.At(0, 0), 0xFF808080u);  // 127.5 rounds up
+    EXPECT_EQ(half.At(1, 0), 0xFF808080u);
+
+    // Premultiplied: a transparent neighbour does not darken, it thins.
+    UiBitmap edge = Filled(2, 1, [](int x, int) { return x ? 0u : 0xFFFF0000u; });
+    UiBitmap one;
+    UiResampleArea(edge, 1, 1, one);
+    EXPECT_EQ(one.At(0, 0), 0x80800000u);
+
+    // Three pixels into two: each output covers one and a half of them.
+    UiBitmap steps = Filled(3, 1, [](int x, int) { return 0xFF000000u | static_cast<uint32_t>(x * 90); });
+    UiBitmap two;
+    UiResampleArea(steps, 2, 1, two);
+    EXPECT_EQ(two.At(0, 0) & 0xFF, 30u);   // (0 + 0.5 * 90) / 1.5
+    EXPECT_EQ(two.At(1, 0) & 0xFF, 150u);  // (0.5 * 90 + 180) / 1.5
+
+    // Growing never copies a pixel blockwise: between two colours comes a blend.
+    UiBitmap pair = Filled(2, 1, [](int x, int) { return x ? 0xFFFFFFFFu : 0xFF000000u; });
+    UiBitmap three;
+    UiResampleArea(pair, 3, 1, three);
+    EXPECT_EQ(three.At(0, 0), 0xFF000000u);
+    EXPECT_EQ(three.At(1, 0), 0xFF808080u);
+    EXPECT_EQ(three.At(2, 0), 0xFFFFFFFFu);
+
+    // A flat colour stays exactly that colour at any size, and no channel ever
+    // rises above its alpha.
+    UiBitmap flat = Filled(7, 5, [](int, int) { return 0x80402010u; });
+    for (UiSize size : {UiSize{10, 8}, UiSize{3, 2}, UiSize{7, 5}, UiSize{13, 1}}) {
+        UiBitmap out;
+        UiResampleArea(flat, size.cx, size.cy, out);
+        ASSERT_EQ(out.width, size.cx);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) EXPECT_EQ(out.At(x, y), 0x80402010u);
+    }
+    UiBitmap none;
+    UiResampleArea(flat, 0, 4, none);
+    EXPECT_TRUE(none.IsEmpty());
 }
 
 }  // namespace

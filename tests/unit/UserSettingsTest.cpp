@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "client/UserSettings.h"
+#include "tests/support/Narrow.h"
+
+using testsupport::Narrow;
 
 namespace {
-
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
 UiRect R(int l, int t, int r, int b) { return UiRect{l, t, r, b}; }
 

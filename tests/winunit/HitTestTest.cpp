@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "skin/core/UiControls.h"
 #include "skin/win/WindowImplBase.h"
 
 namespace {
@@ -58,23 +59,42 @@ TEST(HitTestSizeBox, NoBandsMeansNowhere) {
     }
 }
 
-TEST(HitTestCaption, OnlyButtonOptionAndTextKeepTheMouse) {
+TEST(HitTestCaption, OnlyTheButtonKeepsTheMouse) {
     struct Case {
         const wchar_t* cls;
         bool drags;
     };
     const Case cases[] = {
-        {L"ButtonUI", false},         {L"buttonui", false},        {L"BUTTONUI", false},
-        {L"OptionUI", false},         {L"optionUI", false},        {L"TextUI", false},
-        {L"LabelUI", true},           {L"VerticalLayoutUI", true}, {L"HorizontalLayoutUI", true},
-        {L"ContainerUI", true},       {L"WebBrowserUI", true},     {L"ButtonUIx", true},
+        {L"ButtonUI", false},   {L"buttonui", false},        {L"BUTTONUI", false},
+        {L"LabelUI", true},     {L"VerticalLayoutUI", true}, {L"HorizontalLayoutUI", true},
+        {L"ContainerUI", true}, {L"WebBrowserUI", true},     {L"ButtonUIx", true},
         {L"Button", true},
+        // Names of no control of the kit drag like any other.
+        {L"OptionUI", true},    {L"TextUI", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.cls)));
         EXPECT_EQ(c.drags, IsCaptionDragClass(c.cls));
     }
     EXPECT_FALSE(IsCaptionDragClass(nullptr)) << "no control under the point: no drag";
+}
+
+// The names above are the ones the kit's controls give: the button keeps the mouse,
+// every other control drags.
+TEST(HitTestCaption, TheKitsControlsByTheirOwnClassNames) {
+    CControlUI control;
+    CContainerUI container;
+    CVerticalLayoutUI vertical;
+    CHorizontalLayoutUI horizontal;
+    CLabelUI label;
+    CActiveXUI hosted;
+    CButtonUI button;
+    const CControlUI* const dragging[] = {&control, &container, &vertical, &horizontal, &label, &hosted};
+    for (const CControlUI* c : dragging) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c->GetClass())));
+        EXPECT_TRUE(IsCaptionDragClass(c->GetClass()));
+    }
+    EXPECT_FALSE(IsCaptionDragClass(button.GetClass()));
 }
 
 }  // namespace
