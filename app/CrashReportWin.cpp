@@ -134,7 +134,7 @@ void WriteCrashDump(EXCEPTION_POINTERS* exception) {
     if (file == INVALID_HANDLE_VALUE) return;
     MINIDUMP_EXCEPTION_INFORMATION info = {::GetCurrentThreadId(), exception, FALSE};
     const BOOL ok = dumps.write(::GetCurrentProcess(), ::GetCurrentProcessId(), file, MiniDumpNormal,
-                                  exception ? &info : nullptr, nullptr, nullptr);
+                                exception ? &info : nullptr, nullptr, nullptr);
     ::CloseHandle(file);
     if (!ok) ::DeleteFileW(path);
 }

@@ -39,8 +39,7 @@ void CMircroClientPlayFrame::InitWindow() {
     ShowMuteState();
     // The game's name until the page gives a title: the creation title is only our
     // window class's name, which the task bar and Alt+Tab would show otherwise.
-    if (CControlUI* label = m_PaintManager.FindControl(kCtlTitle))
-        label->SetText(Client().config.clientName.c_str());
+    if (CControlUI* label = m_PaintManager.FindControl(kCtlTitle)) label->SetText(Client().config.clientName.c_str());
     ::SetWindowTextW(m_hWnd, Client().config.clientName.c_str());
 
     const UiSize first = m_PaintManager.Scaled(DesignSize());
