@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/ClientConfig.h"
+#include "client/ClientContext.h"
 #include "client/CrashReport.h"
 #include "client/UserSettings.h"
 #include "client/UserSettingsWin.h"
@@ -21,17 +22,6 @@
 #endif
 
 namespace {
-
-using DumpWriter = BOOL(WINAPI*)(HANDLE, DWORD, HANDLE, MINIDUMP_TYPE, PMINIDUMP_EXCEPTION_INFORMATION,
-                                 PMINIDUMP_USER_STREAM_INFORMATION, PMINIDUMP_CALLBACK_INFORMATION);
-
-// Everything the crash path needs, made before any crash.
-struct {
-    DumpWriter write = nullptr;
-    wchar_t parent[MAX_PATH] = {};  // %LOCALAPPDATA%\<clientName>
-    wchar_t folder[MAX_PATH] = {};  // ...\crashes
-    volatile LONG written = 0;
-} g_dumps;
 
 std::vector<std::wstring> FilesIn(const std::wstring& folder) {
     std::vector<std::wstring> names;
@@ -119,26 +109,32 @@ std::wstring CrashDumpFolder(const std::wstring& clientName) {
 void PrepareCrashDumps(const std::wstring& clientName) {
     const std::wstring folder = CrashDumpFolder(clientName);
     if (folder.empty()) return;
+    CrashDumpState& dumps = Client().crashDumps;
     // Loaded now, not in the crash handler, where loading a DLL may no longer work.
-    g_dumps.write = UiSystemFunction<DumpWriter>(L"dbghelp.dll", "MiniDumpWriteDump");
-    lstrcpynW(g_dumps.folder, folder.c_str(), MAX_PATH);
-    lstrcpynW(g_dumps.parent, folder.substr(0, folder.find_last_of(L'\\')).c_str(), MAX_PATH);
+    dumps.write = UiSystemFunction<CrashDumpState::Writer>(L"dbghelp.dll", "MiniDumpWriteDump");
+    lstrcpynW(dumps.folder, folder.c_str(), MAX_PATH);
+    lstrcpynW(dumps.parent, folder.substr(0, folder.find_last_of(L'\\')).c_str(), MAX_PATH);
 }
 
 void WriteCrashDump(EXCEPTION_POINTERS* exception) {
-    if (!g_dumps.write || ::InterlockedExchange(&g_dumps.written, 1) != 0) return;
-    ::CreateDirectoryW(g_dumps.parent, nullptr);
-    ::CreateDirectoryW(g_dumps.folder, nullptr);
+    // Plain data reached through a pointer: no allocation, no lock. Before start-up
+    // made the context nothing was prepared either.
+    ClientContext* context = ClientIfMade();
+    if (!context) return;
+    CrashDumpState& dumps = context->crashDumps;
+    if (!dumps.write || ::InterlockedExchange(&dumps.written, 1) != 0) return;
+    ::CreateDirectoryW(dumps.parent, nullptr);
+    ::CreateDirectoryW(dumps.folder, nullptr);
     SYSTEMTIME t;
     ::GetLocalTime(&t);
     wchar_t path[MAX_PATH + 64];
-    wsprintfW(path, L"%s\\crash-%04u%02u%02u-%02u%02u%02u-%lu.dmp", g_dumps.folder, t.wYear, t.wMonth, t.wDay, t.wHour,
+    wsprintfW(path, L"%s\\crash-%04u%02u%02u-%02u%02u%02u-%lu.dmp", dumps.folder, t.wYear, t.wMonth, t.wDay, t.wHour,
               t.wMinute, t.wSecond, ::GetCurrentProcessId());
     const HANDLE file = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     MINIDUMP_EXCEPTION_INFORMATION info = {::GetCurrentThreadId(), exception, FALSE};
-    const BOOL ok = g_dumps.write(::GetCurrentProcess(), ::GetCurrentProcessId(), file, MiniDumpNormal,
-                                  exception ? &info : nullptr, nullptr, nullptr);
+    const BOOL ok = dumps.write(::GetCurrentProcess(), ::GetCurrentProcessId(), file, MiniDumpNormal,
+                                exception ? &info : nullptr, nullptr, nullptr);
     ::CloseHandle(file);
     if (!ok) ::DeleteFileW(path);
 }

@@ -14,7 +14,7 @@
 #include "client/Brand.h"
 #include "client/StageWindows.h"
 #include "client/BrowserEmulation.h"
-#include "client/ClientConfig.h"
+#include "client/ClientContext.h"
 #include "client/SoundWin.h"
 #include "login/LoginStage.h"
 #include "login/LoginWindow.h"
@@ -132,7 +132,7 @@ int RunClient(HINSTANCE instance) {
         com.emplace();
         if (com->Ready()) WriteDesktopShortcut();
         // The player's sound as the last run left it (muted stays muted).
-        Sound().Load();
+        Client().sound.Load();
     };
 
     int exitCode = 0;
@@ -141,20 +141,20 @@ int RunClient(HINSTANCE instance) {
         LoadClientConfig(configDocument);
 
         CMicroClientLogin* login = GetMicroClientLogin();
-        PrepareCrashDumps(g_MicroClientConfig.clientName);
+        PrepareCrashDumps(Client().config.clientName);
         InstallCrashHandling();
 
         bool alreadyRunning = false;
-        const ScopedHandle mutex(CreateSingleInstanceMutex(g_MicroClientConfig.clientName.c_str(), &alreadyRunning));
+        const ScopedHandle mutex(CreateSingleInstanceMutex(Client().config.clientName.c_str(), &alreadyRunning));
         if (alreadyRunning) {
             startComAndShortcut();
             ::MessageBoxW(nullptr, kTextAlreadyRunning, kTextNoticeCaption, MB_OK | MB_ICONINFORMATION);
             // The player wanted the game: the running one comes to the front instead.
-            BringRunningInstanceForward(g_MicroClientConfig.clientName);
+            BringRunningInstanceForward(Client().config.clientName);
         } else {
             // Asked before the login window, about the last run's crash (only when the
             // configuration names where a report may go).
-            OfferCrashReport(g_MicroClientConfig);
+            OfferCrashReport(Client().config);
             // Pages need the browser's current document mode, and the browser's own
             // protections against them, asked for before the first browser control exists.
             RequestCurrentBrowserMode();

@@ -2,14 +2,10 @@
 
 #include <cwchar>
 
+#include "client/ClientContext.h"
 #include "client/SoundWin.h"
 #include "client/StageWindows.h"
 #include "skin/win/PaintManager.h"
-
-BossKey& ClientBossKey() {
-    static BossKey key;
-    return key;
-}
 
 namespace {
 
@@ -76,7 +72,7 @@ void BossKey::Conceal() {
     ::EndMenu();
     m_active = ::GetActiveWindow();
     // Silent before anything goes: the player wants quiet at once.
-    Sound().SetConcealed(true);
+    Client().sound.SetConcealed(true);
     TellOurWindows(true);
     m_hidden.clear();
     for (HWND w : ThreadTopLevelWindows()) {
@@ -96,7 +92,7 @@ void BossKey::Reveal() {
     }
     m_hidden.clear();
     TellOurWindows(false);
-    Sound().SetConcealed(false);
+    Client().sound.SetConcealed(false);
     // The key was just pressed, so this process may take the foreground.
     if (m_active && ::IsWindow(m_active) && ::IsWindowVisible(m_active)) ::SetForegroundWindow(m_active);
     m_active = nullptr;

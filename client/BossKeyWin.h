@@ -45,9 +45,6 @@ private:
     HWND m_active = nullptr;     // and which of them had the focus
 };
 
-// The process's one boss key.
-BossKey& ClientBossKey();
-
 // The top-level windows of this thread, hidden ones too (the client's windows, its
 // message boxes, menus and the browser's own), in the system's z-order.
 std::vector<HWND> ThreadTopLevelWindows();

@@ -4,8 +4,6 @@
 
 #include "skin/core/UiNumbers.h"
 
-CMicroClientConfig g_MicroClientConfig;
-
 void ParseRect(const wchar_t* text, UiRect& rect) {
     rect = UiReadRect(text);
 }

@@ -1,5 +1,6 @@
 // The client's configuration record, filled once at start-up from the embedded
-// configuration document and read directly by the windows afterwards.
+// configuration document and read by the windows afterwards through Client().config
+// (client/ClientContext.h).
 #pragma once
 
 #include "skin/core/Markup.h"
@@ -30,9 +31,6 @@ struct CMicroClientConfig {
     void SetValue(const wchar_t* key, const wchar_t* value);
 };
 
-// The single process-wide record.
-extern CMicroClientConfig g_MicroClientConfig;
-
 // Reads "left,top,right,bottom" (any single separator character) into `rect`.
 void ParseRect(const wchar_t* text, UiRect& rect);
 
@@ -46,5 +44,6 @@ void ApplyClientConfig(const CMarkup& document, CMicroClientConfig& config);
 void LoadClientConfigFromBytes(CMarkup& document, const unsigned char* data, size_t size, CMicroClientConfig& config);
 
 // Start-up's loader: reads resource xml/104 of the kit's resource module into
-// `document` and fills g_MicroClientConfig. Windows only.
+// `document` and fills the configuration of the context in force (Client().config).
+// Windows only.
 void LoadClientConfig(CMarkup& document);

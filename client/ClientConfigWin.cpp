@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "client/ClientConfig.h"
+#include "client/ClientContext.h"
 #include "resources/resource.h"
 #include "skin/win/PaintManager.h"
 #include "skin/win/SkinResources.h"
@@ -10,5 +11,5 @@ void LoadClientConfig(CMarkup& document) {
     DWORD size = 0;
     // A missing resource leaves no bytes: the defaults stay.
     LoadResourceBytes(CPaintManagerUI::GetResourceDll(), L"xml", IDR_CLIENT_CONFIG, &bytes, &size);
-    LoadClientConfigFromBytes(document, bytes, size, g_MicroClientConfig);
+    LoadClientConfigFromBytes(document, bytes, size, Client().config);
 }

@@ -1,7 +1,7 @@
 #include "client/ClientExit.h"
 
-#include "client/StageWindows.h"
+#include "client/ClientContext.h"
 
 void RequestClientExit() {
-    if (StageWindow* login = Stages().login) login->Close(1);
+    if (StageWindow* login = Client().stages.login) login->Close(1);
 }

@@ -1,6 +1,6 @@
 #include "client/PageFailureCover.h"
 
-#include "client/ClientConfig.h"
+#include "client/ClientContext.h"
 #include "client/PageFailure.h"
 #include "client/StageWindows.h"
 #include "skin/core/UiControls.h"
@@ -98,7 +98,7 @@ void PageFailureCover::Show(long status) {
         m_page = m_pageWindow ? page : nullptr;
         if (!m_page) return;
     }
-    m_page->Say(g_MicroClientConfig.clientName, PageFailureReason(status));
+    m_page->Say(Client().config.clientName, PageFailureReason(status));
     m_browser->ShowPage(false);
     Place();
     ::SetWindowPos(m_pageWindow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);

@@ -12,12 +12,9 @@
 #include "client/UserSettingsWin.h"
 #include "skin/win/ComPtr.h"
 
-namespace {
-
 // The process's default session (GUID_NULL, not shared with other processes) on the
 // device pages play through, held once opened: the same session for as long as
-// that device is the default, opened again when another one is. Held to the end
-// (the object is never destroyed: at exit COM is gone before static objects).
+// that device is the default, opened again when another one is.
 class SessionVolume {
 public:
     ISimpleAudioVolume* Get() {
@@ -53,29 +50,24 @@ private:
     std::wstring m_deviceId;
 };
 
-SessionVolume& Session() {
-    static SessionVolume* session = new SessionVolume();
-    return *session;
+SessionVolume& ClientSound::Session() {
+    // Held to the end, never deleted: at exit COM is gone before static objects, and a
+    // release then would call into an unloaded library.
+    if (!m_session) m_session = new SessionVolume();
+    return *m_session;
 }
 
-}  // namespace
-
-bool SetSessionMuted(bool muted) {
+bool ClientSound::SetSessionMuted(bool muted) {
     ISimpleAudioVolume* volume = Session().Get();
     return volume && SUCCEEDED(volume->SetMute(muted ? TRUE : FALSE, nullptr));
 }
 
-bool ReadSessionMuted(bool& muted) {
+bool ClientSound::ReadSessionMuted(bool& muted) {
     ISimpleAudioVolume* volume = Session().Get();
     BOOL now = FALSE;
     if (!volume || FAILED(volume->GetMute(&now))) return false;
     muted = now != FALSE;
     return true;
-}
-
-ClientSound& Sound() {
-    static ClientSound sound;
-    return sound;
 }
 
 void ClientSound::Load() {

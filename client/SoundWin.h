@@ -8,6 +8,8 @@
 
 #include "client/Sound.h"
 
+class SessionVolume;
+
 class ClientSound {
 public:
     // The player's last choices, from the per-user settings, applied at once.
@@ -23,20 +25,21 @@ public:
     // Whether the session is silent by the rules (what was last asked of it).
     bool Muted() const { return SoundMuted(m_state); }
 
+    // Mutes or unmutes this process's session on the default render device; false
+    // when there is no device (or no audio service).
+    bool SetSessionMuted(bool muted);
+    // The session's mute as the audio service keeps it; false when it cannot be read.
+    bool ReadSessionMuted(bool& muted);
+
 private:
     void Apply();
+    SessionVolume& Session();
 
     SoundState m_state;
     // What the session was last set to. A session starts heard, so a client that is
     // not muted never asks the audio service at all (finding a device costs time).
     bool m_sessionMuted = false;
+    // The audio service's handle on the session, made at the first call that needs
+    // it and never released (see Session()).
+    SessionVolume* m_session = nullptr;
 };
-
-// The process's one sound state.
-ClientSound& Sound();
-
-// Mutes or unmutes this process's session on the default render device; false when
-// there is no device (or no audio service).
-bool SetSessionMuted(bool muted);
-// The session's mute as the audio service keeps it; false when it cannot be read.
-bool ReadSessionMuted(bool& muted);

@@ -8,8 +8,3 @@ HWND CreateSelfDeleting(CWindowWnd* window, HWND parent, LPCWSTR title, DWORD st
     if (!made && !attached) delete window;
     return made;
 }
-
-ClientStages& Stages() {
-    static ClientStages stages;
-    return stages;
-}

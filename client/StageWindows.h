@@ -70,9 +70,9 @@ protected:
 HWND CreateSelfDeleting(CWindowWnd* window, HWND parent, LPCWSTR title, DWORD style, DWORD exStyle, int x = 0,
                         int y = 0, int cx = 0, int cy = 0);
 
-// The stage windows the whole process reaches, in one place.
+// The stage windows the whole process reaches, kept in the client's context
+// (Client().stages, client/ClientContext.h).
 struct ClientStages {
     StageWindow* login = nullptr;  // the login window: its end is the program's end
     bool loginGone = false;        // it deleted itself at shutdown: never made again
 };
-ClientStages& Stages();

@@ -1,6 +1,6 @@
 #include "client/UserSettingsWin.h"
 
-#include "client/ClientConfig.h"
+#include "client/ClientContext.h"
 #include "skin/win/WinUtil.h"
 
 namespace {
@@ -10,7 +10,7 @@ constexpr size_t kLongestText = 4096;
 
 }  // namespace
 
-UserSettings::UserSettings() : UserSettings(g_MicroClientConfig.clientName) {}
+UserSettings::UserSettings() : UserSettings(Client().config.clientName) {}
 
 // A game with no name has no key of its own: nothing is read or written then (an
 // empty name would put the values into Software itself).

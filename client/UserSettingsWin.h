@@ -10,7 +10,7 @@
 
 class UserSettings {
 public:
-    // The settings of the game `clientName` (g_MicroClientConfig's when omitted).
+    // The settings of the game `clientName` (the configuration's, Client().config, when omitted).
     UserSettings();
     explicit UserSettings(const std::wstring& clientName);
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "client/ClientConfig.h"
+#include "client/ClientContext.h"
 #include "game/AutoStart.h"
 #include "skin/win/ModuleState.h"
 #include "skin/win/WinUtil.h"
@@ -16,7 +16,7 @@ constexpr wchar_t kRunKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Ru
 constexpr wchar_t kOldMachineValue[] = L"TEST";
 
 bool WriteUserValue(const std::wstring& command) {
-    return UiRegWriteText(HKEY_CURRENT_USER, kRunKey, g_MicroClientConfig.clientName.c_str(), command);
+    return UiRegWriteText(HKEY_CURRENT_USER, kRunKey, Client().config.clientName.c_str(), command);
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ bool WriteUserValue(const std::wstring& command) {
 bool IsAutoStartOn() {
     const std::wstring path = UiModulePath();
     std::wstring command;
-    return UiRegReadText(HKEY_CURRENT_USER, kRunKey, g_MicroClientConfig.clientName.c_str(), command) &&
+    return UiRegReadText(HKEY_CURRENT_USER, kRunKey, Client().config.clientName.c_str(), command) &&
            AutoStartCommandIsFor(command, path);
 }
 
@@ -34,7 +34,7 @@ bool SetAutoStart(bool on) {
     if (on) {
         if (!path.empty()) WriteUserValue(AutoStartCommand(path));
     } else {
-        UiRegDeleteValue(HKEY_CURRENT_USER, kRunKey, g_MicroClientConfig.clientName.c_str());
+        UiRegDeleteValue(HKEY_CURRENT_USER, kRunKey, Client().config.clientName.c_str());
         // KEY_WOW64_64KEY: the 32-bit build reaches the key 64-bit Windows reads.
         std::wstring old;
         if (UiRegReadText(HKEY_LOCAL_MACHINE, kRunKey, kOldMachineValue, old, kUiRegLongestText, KEY_WOW64_64KEY) &&

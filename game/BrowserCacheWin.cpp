@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include "client/ClientContext.h"
 #include "game/BrowserCache.h"
 #include "skin/win/WinUtil.h"
 
@@ -56,12 +57,13 @@ void ClearBrowserCache() {
 
 namespace {
 
-// 1 while a walk runs; only the thread that set it clears it.
-volatile LONG g_clearing = 0;
-
 struct ClearRequest {
     HWND notify;
     UINT doneMessage;
+    // The flag of the context the walk started in (Client().cacheWalking), which
+    // outlives the walk: the process's is never destroyed, and a test waits for
+    // the end before its own goes.
+    volatile LONG* walking;
 };
 
 DWORD WINAPI ClearOnItsOwn(void* parameter) {
@@ -72,7 +74,7 @@ DWORD WINAPI ClearOnItsOwn(void* parameter) {
         ::SetThreadPriority(::GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL);
     WinInetCache cache(true);
     ClearUrlCache(cache);
-    ::InterlockedExchange(&g_clearing, 0);
+    ::InterlockedExchange(request.walking, 0);
     // A window that went meanwhile (the program ended) simply gets nothing.
     ::PostMessageW(request.notify, request.doneMessage, 0, 0);
     return 0;
@@ -81,16 +83,17 @@ DWORD WINAPI ClearOnItsOwn(void* parameter) {
 }  // namespace
 
 bool StartClearingBrowserCache(HWND notify, UINT doneMessage) {
-    if (::InterlockedCompareExchange(&g_clearing, 1, 0) != 0) return false;
-    auto* request = new ClearRequest{notify, doneMessage};
+    volatile LONG* walking = &Client().cacheWalking;
+    if (::InterlockedCompareExchange(walking, 1, 0) != 0) return false;
+    auto* request = new ClearRequest{notify, doneMessage, walking};
     if (!UiStartDetachedWorker(ClearOnItsOwn, request)) {
         delete request;
-        ::InterlockedExchange(&g_clearing, 0);
+        ::InterlockedExchange(walking, 0);
         return false;
     }
     return true;
 }
 
 bool IsClearingBrowserCache() {
-    return ::InterlockedCompareExchange(&g_clearing, 0, 0) != 0;
+    return ::InterlockedCompareExchange(&Client().cacheWalking, 0, 0) != 0;
 }

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "client/ClientConfig.h"
+#include "client/ClientContext.h"
 #include "client/ClientExit.h"
 #include "client/SoundWin.h"
 #include "client/UserSettings.h"
@@ -39,9 +39,8 @@ void CMircroClientPlayFrame::InitWindow() {
     ShowMuteState();
     // The game's name until the page gives a title: the creation title is only our
     // window class's name, which the task bar and Alt+Tab would show otherwise.
-    if (CControlUI* label = m_PaintManager.FindControl(kCtlTitle))
-        label->SetText(g_MicroClientConfig.clientName.c_str());
-    ::SetWindowTextW(m_hWnd, g_MicroClientConfig.clientName.c_str());
+    if (CControlUI* label = m_PaintManager.FindControl(kCtlTitle)) label->SetText(Client().config.clientName.c_str());
+    ::SetWindowTextW(m_hWnd, Client().config.clientName.c_str());
 
     const UiSize first = m_PaintManager.Scaled(DesignSize());
     ResizeClient(first.cx, first.cy);
@@ -142,7 +141,7 @@ bool CMircroClientPlayFrame::HandleClientMessage(UINT uMsg, WPARAM wParam, LPARA
         return true;
     case WM_CACHE_CLEARED:
         if (m_settingsPopup) m_settingsPopup->ShowState();
-        m_tray.ShowBalloon(g_MicroClientConfig.clientName.c_str(), kTextCacheCleared);
+        m_tray.ShowBalloon(Client().config.clientName.c_str(), kTextCacheCleared);
         return true;
     case WM_SETTINGS_POPUP_GONE:
         if (reinterpret_cast<ColorSkinWindow*>(lParam) == m_settingsPopup) m_settingsPopup = nullptr;
@@ -162,7 +161,7 @@ LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
         if (LOWORD(wParam) == ID_TRAY_SHOW) {
             ShowIfHidden(m_hWnd);
         } else if (LOWORD(wParam) == ID_TRAY_MUTE) {
-            SetPlayerMuted(!Sound().PlayerMuted());
+            SetPlayerMuted(!Client().sound.PlayerMuted());
         } else if (LOWORD(wParam) == ID_TRAY_EXIT) {
             const HWND self = m_hWnd;
             ConfirmExit();
@@ -185,7 +184,7 @@ LRESULT CMircroClientPlayFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM l
         const LRESULT result = BrowserStageWindow::HandleMessage(uMsg, wParam, lParam);
         m_placement.NoteNormalRect(m_hWnd);
         // Minimized or in the tray: out of sight, and silent if the player asked for that.
-        Sound().SetGameHidden(!::IsWindowVisible(m_hWnd) || ::IsIconic(m_hWnd));
+        Client().sound.SetGameHidden(!::IsWindowVisible(m_hWnd) || ::IsIconic(m_hWnd));
         return result;
     }
     case WM_DESTROY:
@@ -217,12 +216,12 @@ void CMircroClientPlayFrame::ConfirmExit() {
 }
 
 void CMircroClientPlayFrame::SetPlayerMuted(bool muted) {
-    Sound().SetPlayerMuted(muted);
+    Client().sound.SetPlayerMuted(muted);
     ShowMuteState();
 }
 
 void CMircroClientPlayFrame::ShowMuteState() {
-    const bool muted = Sound().PlayerMuted();
+    const bool muted = Client().sound.PlayerMuted();
     if (m_muteButton) m_muteButton->SetVisible(!muted);
     if (m_unmuteButton) m_unmuteButton->SetVisible(muted);
 }

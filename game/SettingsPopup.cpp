@@ -1,5 +1,6 @@
 #include "game/SettingsPopup.h"
 
+#include "client/ClientContext.h"
 #include "client/BossKeyWin.h"
 #include "client/SoundWin.h"
 #include "game/SettingsPopupActions.h"
@@ -49,14 +50,14 @@ void ColorSkinWindow::ShowState() {
     // What the registry holds now (another copy or the player may have changed it since).
     m_autoStart.Show(IsAutoStartOn());
     m_clearing.Show(IsClearingBrowserCache());
-    m_muteWhenHidden.Show(Sound().MuteWhenHidden());
+    m_muteWhenHidden.Show(Client().sound.MuteWhenHidden());
     ShowBossKeyState();
 }
 
 void ColorSkinWindow::ShowBossKeyState() {
     CControlUI* line = m_PaintManager.FindControl(kCtlBossKeyState);
     if (!line) return;
-    const BossKey& key = ClientBossKey();
+    const BossKey& key = Client().bossKey;
     switch (key.State()) {
     case BossKeyState::Active:
         line->SetText(HotKeyText(key.Key()).c_str());
@@ -126,8 +127,8 @@ void ColorSkinWindow::Notify(TNotifyUI& msg) {
         if (StartClearingBrowserCache(m_owner, WM_CACHE_CLEARED)) m_clearing.Show(true);
         break;
     case PopupAction::MuteWhenHidden:
-        Sound().SetMuteWhenHidden(!Sound().MuteWhenHidden());
-        m_muteWhenHidden.Show(Sound().MuteWhenHidden());
+        Client().sound.SetMuteWhenHidden(!Client().sound.MuteWhenHidden());
+        m_muteWhenHidden.Show(Client().sound.MuteWhenHidden());
         break;
     case PopupAction::Hide:
         break;

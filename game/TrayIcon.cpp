@@ -1,6 +1,6 @@
 #include "game/TrayIcon.h"
 
-#include "client/ClientConfig.h"
+#include "client/ClientContext.h"
 #include "client/SoundWin.h"
 #include "game/Tray.h"
 #include "resources/resource.h"
@@ -24,7 +24,7 @@ void CTrayIcon::Add(HWND owner) {
     m_data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     m_data.uCallbackMessage = WM_TRAYICON;
     m_data.hIcon = m_icon;
-    FillTrayTip(g_MicroClientConfig.clientName, m_data.szTip, ARRAYSIZE(m_data.szTip));
+    FillTrayTip(Client().config.clientName, m_data.szTip, ARRAYSIZE(m_data.szTip));
     ::Shell_NotifyIconW(NIM_ADD, &m_data);
 }
 
@@ -81,7 +81,7 @@ void ShowTrayMenu(HWND window) {
     ::GetCursorPos(&pt);
     HMENU popup = ::GetSubMenu(menu.Get(), 0);
     if (!popup) return;
-    ::CheckMenuItem(popup, ID_TRAY_MUTE, MF_BYCOMMAND | (Sound().PlayerMuted() ? MF_CHECKED : MF_UNCHECKED));
+    ::CheckMenuItem(popup, ID_TRAY_MUTE, MF_BYCOMMAND | (Client().sound.PlayerMuted() ? MF_CHECKED : MF_UNCHECKED));
     // A menu tracked for a window that is not in the foreground does not close when
     // the player clicks elsewhere; and the message posted after it lets the next
     // press on the icon open it again at once.

@@ -1,6 +1,6 @@
 #include "login/LoginOverlay.h"
 
-#include "client/ClientConfig.h"
+#include "client/ClientContext.h"
 #include "client/NavigationPolicy.h"
 #include "game/GameWindow.h"
 #include "login/LoginWindow.h"
@@ -29,7 +29,7 @@ LRESULT CMircroClientWebFrame::OnCreate(UINT uMsg, WPARAM wParam, LPARAM lParam,
 }
 
 void CMircroClientWebFrame::InitWindow() {
-    AttachBrowser(g_MicroClientConfig.loginURL.c_str());
+    AttachBrowser(Client().config.loginURL.c_str());
 }
 
 int CMircroClientWebFrame::ChooseDpi(int dpi, UiSize room) {
@@ -69,7 +69,7 @@ LRESULT CMircroClientWebFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lP
 
 bool CMircroClientWebFrame::BeforeNavigate2(const UiPageNavigation& navigation) {
     const std::wstring& target = navigation.url;
-    const CMicroClientConfig& cfg = g_MicroClientConfig;
+    const CMicroClientConfig& cfg = Client().config;
     const LoginNavigation what = LoginNavigationFor(target, cfg.playGamekeyWord, cfg.gameHosts);
     if (what == LoginNavigation::Continue) return BrowserStageWindow::BeforeNavigate2(navigation);
     // Stopped either way. Not an address of the game: a page must not pick what the

@@ -13,15 +13,15 @@
 #include "resources/PlayerText.h"
 
 CMicroClientLogin* GetMicroClientLogin() {
-    ClientStages& stages = Stages();
+    ClientStages& stages = Client().stages;
     if (!stages.login && !stages.loginGone) stages.login = new CMicroClientLogin();
     return static_cast<CMicroClientLogin*>(stages.login);
 }
 
-CMicroClientLogin::CMicroClientLogin() : m_comeForward(ComeForwardMessage(g_MicroClientConfig.clientName)) {}
+CMicroClientLogin::CMicroClientLogin() : m_comeForward(ComeForwardMessage(Client().config.clientName)) {}
 
 CMicroClientLogin::~CMicroClientLogin() {
-    ClientStages& stages = Stages();
+    ClientStages& stages = Client().stages;
     if (stages.login == this) {
         stages.login = nullptr;
         stages.loginGone = true;
@@ -29,7 +29,7 @@ CMicroClientLogin::~CMicroClientLogin() {
 }
 
 void CMicroClientLogin::InitWindow() {
-    const CMicroClientConfig& cfg = g_MicroClientConfig;
+    const CMicroClientConfig& cfg = Client().config;
     SetIcon(IDI_APP_ICON);
     // At the window's scale; centred once made (HandleMessage). The caption band and
     // the buttons below stay 100 % numbers, scaled where they are used.
@@ -48,7 +48,7 @@ void CMicroClientLogin::InitWindow() {
     // This window lives as long as the program: the boss key is its to hear. A
     // combination another program holds leaves the client without it (the settings
     // popup says so).
-    ClientBossKey().Register(m_hWnd, cfg.bossKey);
+    Client().bossKey.Register(m_hWnd, cfg.bossKey);
 }
 
 void CMicroClientLogin::MakeOverlay() {
@@ -56,7 +56,7 @@ void CMicroClientLogin::MakeOverlay() {
     // The overlay records its place before it has a window, and goes there over
     // this window at once; from then on it follows every move and size change.
     m_overlay = new CMircroClientWebFrame(this);
-    const UiRect& web = g_MicroClientConfig.loginWebRect;
+    const UiRect& web = Client().config.loginWebRect;
     m_overlay->PlaceOverlay(web.left, web.top, web.right, web.bottom);
     // Made hidden, so that it is never seen where it is made (the screen's corner):
     // its placement shows it over this window.
@@ -83,7 +83,7 @@ LRESULT CMicroClientLogin::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam
         return result;
     }
     if (uMsg == WM_HOTKEY && wParam == BossKey::kBossKeyId) {
-        ClientBossKey().Toggle();
+        Client().bossKey.Toggle();
         return 0;
     }
     if (uMsg == WM_LOGIN_MAKE_OVERLAY) {
@@ -114,7 +114,7 @@ void CMicroClientLogin::OnClick(TNotifyUI& msg) {
 }
 
 UiSize CMicroClientLogin::DesignSize() {
-    return g_MicroClientConfig.loginFrameSize;
+    return Client().config.loginFrameSize;
 }
 
 void CMicroClientLogin::OnScaleChanged() {
@@ -128,7 +128,7 @@ void CMicroClientLogin::ForgetOverlay(CMircroClientWebFrame* overlay) {
 }
 
 LRESULT CMicroClientLogin::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
-    ClientBossKey().Unregister();
+    Client().bossKey.Unregister();
     ::PostQuitMessage(0);
     bHandled = false;
     return 0;
@@ -136,7 +136,7 @@ LRESULT CMicroClientLogin::OnDestroy(UINT, WPARAM, LPARAM, bool& bHandled) {
 
 void CMicroClientLogin::ComeForward() {
     // The player started the game again: a client hidden by the boss key comes back first.
-    ClientBossKey().Reveal();
+    Client().bossKey.Reveal();
     CMircroClientPlayFrame* game = m_overlay ? m_overlay->GetGameWindow() : nullptr;
     const HWND window = game ? game->GetHWND() : m_hWnd;
     if (!::IsWindow(window)) return;

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ClientConfig.h"
+#include "client/ClientContext.h"
 #include "client/StageWindows.h"
 #include "login/LoginStage.h"
 #include "login/LoginWindow.h"
@@ -129,7 +129,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
     CPaintManagerUI::SetResourceDll(client);
-    CMicroClientConfig& cfg = g_MicroClientConfig;
+    CMicroClientConfig& cfg = Client().config;
     cfg.loginURL = L"about:blank";
     cfg.playGamekeyWord = L"client=";
     cfg.clientName = L"Orvanta hover";

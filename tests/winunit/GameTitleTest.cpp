@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "client/ClientConfig.h"
 #include "client/ClientContext.h"
 #include "client/StageWindows.h"
 #include "game/GameWindow.h"
@@ -88,8 +87,7 @@ protected:
         oldInstance_ = CPaintManagerUI::GetInstance();
         CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
         CPaintManagerUI::SetResourceDll(client_);
-        savedConfig_ = g_MicroClientConfig;
-        g_MicroClientConfig.clientName = L"Orvanta in process";
+        Client().config.clientName = L"Orvanta in process";
         // A game window of an earlier test kept its place for this player: gone.
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Orvanta in process");
     }
@@ -97,7 +95,6 @@ protected:
         sink_.Reset();
         if (IsWindow(window_)) DestroyWindow(window_);  // the object deletes itself with it
         Pump(100, nullptr, nullptr);
-        g_MicroClientConfig = savedConfig_;
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Orvanta in process");
         CPaintManagerUI::SetResourceDll(nullptr);
         CPaintManagerUI::SetInstance(oldInstance_);
@@ -123,7 +120,7 @@ protected:
     HMODULE client_ = nullptr;
     ComPtr<IDispatch> sink_;
     HINSTANCE oldInstance_ = nullptr;
-    CMicroClientConfig savedConfig_;
+    ScopedClientContext context_;  // a fresh configuration, stages and sound for each test
     HWND window_ = nullptr;
 };
 
@@ -190,8 +187,7 @@ VARIANT_BOOL RaiseNewWindow(IDispatch* sink, const wchar_t* url, DWORD flags) {
 // default browser instead, through the client's one opener; a script's window, or
 // the player's click to an address that is not the web's, opens nothing.
 TEST_F(GamePage, APagesNewWindowOpensOutsideOnlyForThePlayersWebLinks) {
-    ScopedClientContext context;
-    context.Get().openUrl = &RecordOpen;
+    Client().openUrl = &RecordOpen;
     ASSERT_NE(MakeGameWindow(), nullptr);
     ASSERT_TRUE(sink_) << "the game's browser hears no events";
     struct Row {

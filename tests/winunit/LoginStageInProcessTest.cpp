@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ClientConfig.h"
+#include "client/ClientContext.h"
 #include "client/StageWindows.h"
 #include "game/SettingsPopup.h"
 #include "game/GameWindow.h"
@@ -222,8 +222,7 @@ protected:
         CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
         CPaintManagerUI::SetResourceDll(client_);
 
-        savedConfig_ = g_MicroClientConfig;
-        CMicroClientConfig& cfg = g_MicroClientConfig;
+        CMicroClientConfig& cfg = Client().config;
         cfg.loginURL = L"http://127.0.0.1:9/client";
         cfg.playGamekeyWord = L"client=";
         cfg.clientName = L"Orvanta in process";
@@ -235,7 +234,6 @@ protected:
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Orvanta in process");
     }
     void TearDown() override {
-        g_MicroClientConfig = savedConfig_;
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Orvanta in process");
         CPaintManagerUI::SetResourceDll(nullptr);
         CPaintManagerUI::SetInstance(oldInstance_);
@@ -246,7 +244,7 @@ protected:
     std::wstring exe_;
     HMODULE client_ = nullptr;
     HINSTANCE oldInstance_ = nullptr;
-    CMicroClientConfig savedConfig_;
+    ScopedClientContext context_;  // a fresh configuration, stages and sound for each test
 };
 
 // A layered window's frame is on screen as soon as it is shown, and the login

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "client/BossKeyWin.h"
-#include "client/ClientConfig.h"
+#include "client/ClientContext.h"
 #include "client/SoundWin.h"
 #include "client/UserSettings.h"
 #include "client/UserSettingsWin.h"
@@ -38,17 +38,15 @@ void Pump(DWORD ms) {
 class PlayerSettings : public testing::Test {
 protected:
     void SetUp() override {
-        saved_ = g_MicroClientConfig.clientName;
-        g_MicroClientConfig.clientName = kGame;
+        Client().config.clientName = kGame;
         RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + kGame).c_str());
     }
     void TearDown() override {
         RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(L"Software\\") + kGame).c_str());
-        g_MicroClientConfig.clientName = saved_;
-        SetSessionMuted(false);
+        Client().sound.SetSessionMuted(false);
     }
     ScopedComInit com_;  // the client's thread is a COM apartment, and the audio objects need one
-    CDuiString saved_;
+    ScopedClientContext context_;
 };
 
 TEST_F(PlayerSettings, ValuesAreTheUsersOwnAndAGameWithoutANameKeepsNone) {
@@ -80,8 +78,9 @@ TEST_F(PlayerSettings, ValuesAreTheUsersOwnAndAGameWithoutANameKeepsNone) {
 
 TEST_F(PlayerSettings, TheSessionIsMutedAsTheRulesSayAndThePlayersChoicesAreKept) {
     bool muted = true;
-    ASSERT_TRUE(SetSessionMuted(false)) << "no sound device (test.sh gives the prefix a null ALSA device)";
-    ASSERT_TRUE(ReadSessionMuted(muted));
+    ClientSound sound;
+    ASSERT_TRUE(sound.SetSessionMuted(false)) << "no sound device (test.sh gives the prefix a null ALSA device)";
+    ASSERT_TRUE(sound.ReadSessionMuted(muted));
     EXPECT_FALSE(muted);
 
     struct Step {
@@ -99,21 +98,20 @@ TEST_F(PlayerSettings, TheSessionIsMutedAsTheRulesSayAndThePlayersChoicesAreKept
         {"and the boss key over it, and back", [](ClientSound& s) { s.SetConcealed(true), s.SetConcealed(false); },
          true},
     };
-    ClientSound sound;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.apply(sound);
         EXPECT_EQ(sound.Muted(), step.muted);
-        ASSERT_TRUE(ReadSessionMuted(muted));
+        ASSERT_TRUE(sound.ReadSessionMuted(muted));
         EXPECT_EQ(muted, step.muted) << "the session does not say what the rules say";
     }
     // The next run starts as this one left the player's choices.
     ClientSound next;
-    SetSessionMuted(false);
+    next.SetSessionMuted(false);
     next.Load();
     EXPECT_TRUE(next.PlayerMuted());
     EXPECT_TRUE(next.MuteWhenHidden());
-    ASSERT_TRUE(ReadSessionMuted(muted));
+    ASSERT_TRUE(next.ReadSessionMuted(muted));
     EXPECT_TRUE(muted) << "a muted player's next run is heard";
 }
 
@@ -154,11 +152,11 @@ TEST_F(PlayerSettings, TheBossKeyIsHeldOnceAndHidesOnlyWhatShowedAndShowsItAgain
 
     key.Conceal();
     EXPECT_TRUE(key.Concealed());
-    EXPECT_TRUE(Sound().Concealed()) << "the client is not silenced";
+    EXPECT_TRUE(Client().sound.Concealed()) << "the client is not silenced";
     for (HWND w : {main, owned, hidden}) EXPECT_FALSE(IsWindowVisible(w));
     key.Reveal();
     EXPECT_FALSE(key.Concealed());
-    EXPECT_FALSE(Sound().Concealed());
+    EXPECT_FALSE(Client().sound.Concealed());
     EXPECT_TRUE(IsWindowVisible(main));
     EXPECT_TRUE(IsWindowVisible(owned));
     EXPECT_FALSE(IsWindowVisible(hidden)) << "a window that was hidden came back";

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Startup.h"
+#include "client/ClientContext.h"
 #include "login/LoginWindow.h"
 #include "skin/win/PaintManager.h"
 #include "skin/win/WindowWnd.h"
@@ -90,6 +91,8 @@ TEST(SingleInstance, AMarkerThatMayNotBeOpenedMeansAlreadyRunning) {
 }
 
 TEST(LoginLifetime, AccessorForgetsTheObjectOnceItDeletedItself) {
+    // Its own stages: the login window's end is for good, and must not outlast the test.
+    ScopedClientContext context;
     CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
     CMicroClientLogin* login = GetMicroClientLogin();
     ASSERT_NE(login, nullptr);

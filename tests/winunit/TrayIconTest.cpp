@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ClientConfig.h"
+#include "client/ClientContext.h"
 #include "client/SoundWin.h"
 #include "game/TrayIcon.h"
 #include "skin/win/PaintManager.h"
@@ -107,7 +107,6 @@ protected:
         ASSERT_NE(client_, nullptr) << "the client build is missing beside the tests";
         oldInstance_ = CPaintManagerUI::GetInstance();
         CPaintManagerUI::SetInstance(client_);
-        savedName_ = g_MicroClientConfig.clientName;
 
         WNDCLASSW wc = {};
         wc.lpfnWndProc = HostProc;
@@ -122,7 +121,6 @@ protected:
     void TearDown() override {
         if (host_) DestroyWindow(host_);
         Pump(50);
-        g_MicroClientConfig.clientName = savedName_;
         CPaintManagerUI::SetInstance(oldInstance_);
         if (client_) FreeLibrary(client_);
     }
@@ -142,7 +140,7 @@ protected:
 
     HMODULE client_ = nullptr;
     HINSTANCE oldInstance_ = nullptr;
-    CDuiString savedName_;
+    ScopedClientContext context_;  // a fresh configuration, stages and sound for each test
     HWND host_ = nullptr;
 };
 
@@ -157,7 +155,7 @@ TEST_F(TrayIconTest, AddHandsTheShellTheRecordAndRemoveTakesTheIconAway) {
         CDuiString name;
         for (size_t i = 0; i < c.nameLength; ++i)
             name.push_back(i % 2 ? L'\u6E38' : static_cast<wchar_t>(L'a' + i % 26));
-        g_MicroClientConfig.clientName = name;
+        Client().config.clientName = name;
         const std::vector<HWND> before = TrayIcons();
 
         CTrayIcon tray;
@@ -199,7 +197,7 @@ TEST_F(TrayIconTest, AddHandsTheShellTheRecordAndRemoveTakesTheIconAway) {
 }
 
 TEST_F(TrayIconTest, PressesOnTheIconReachTheWindowAsTheCallback) {
-    g_MicroClientConfig.clientName = L"Orvanta";
+    Client().config.clientName = L"Orvanta";
     const std::vector<HWND> before = TrayIcons();
     CTrayIcon tray;
     tray.Add(host_);
@@ -250,7 +248,7 @@ TEST_F(TrayIconTest, ALeftPressShowsOnlyAHiddenWindow) {
 // The boss key takes the icon away for a while: gone from the shell, not put back by
 // a task bar made anew meanwhile, and back (the same record) when the client shows.
 TEST_F(TrayIconTest, ConcealedTheIconIsGoneUntilShownAgain) {
-    g_MicroClientConfig.clientName = L"Orvanta";
+    Client().config.clientName = L"Orvanta";
     const std::vector<HWND> before = TrayIcons();
     CTrayIcon tray;
     tray.Add(host_);
@@ -334,7 +332,7 @@ TEST_F(TrayIconTest, ARightPressOpensTheMenuWhoseChoiceComesBackAsACommand) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         g_received.clear();
-        Sound().SetPlayerMuted(c.muted);
+        Client().sound.SetPlayerMuted(c.muted);
         MenuDriver driver;
         driver.keys = c.keys;
         HANDLE thread = CreateThread(nullptr, 0, &MenuDriver::Run, &driver, 0, nullptr);
@@ -360,7 +358,7 @@ TEST_F(TrayIconTest, ARightPressOpensTheMenuWhoseChoiceComesBackAsACommand) {
         EXPECT_EQ(driver.muteChecked, c.muted);
         EXPECT_EQ(Commands(), c.commands);
     }
-    Sound().SetPlayerMuted(false);
+    Client().sound.SetPlayerMuted(false);
     DestroyWindow(other);
 }
 
