@@ -21,6 +21,7 @@
 #include "skin/win/WinUtil.h"
 #include "skin/win/IconBitmap.h"
 #include "resources/resource.h"
+#include "skin/win/ModuleState.h"
 
 CMircroClientPlayFrame::~CMircroClientPlayFrame() {
     m_tray.Remove();
@@ -54,7 +55,7 @@ void CMircroClientPlayFrame::RegisterLogo() {
     // drawn 1:1: the tray's icon has the system's small-icon size, which need not be.
     const int side = m_PaintManager.Scaled(16);
     const HICON icon = static_cast<HICON>(
-        ::LoadImageW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(IDI_APP_ICON), IMAGE_ICON, side, side, 0));
+        ::LoadImageW(UiModule().instance, MAKEINTRESOURCEW(IDI_APP_ICON), IMAGE_ICON, side, side, 0));
     UiBitmap logo;
     const bool made = IconToBitmap(icon ? icon : m_tray.GetIcon(), logo);
     if (icon) ::DestroyIcon(icon);

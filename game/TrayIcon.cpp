@@ -6,13 +6,14 @@
 #include "resources/resource.h"
 #include "skin/win/PaintManager.h"
 #include "skin/win/Scoped.h"
+#include "skin/win/ModuleState.h"
 
 // The shell reads the structure by its cbSize: the 32-bit build must hand over the
 // full Vista-and-later layout, which ends with guidItem and hBalloonIcon.
 static_assert(sizeof(void*) != 4 || sizeof(NOTIFYICONDATAW) == 956, "NOTIFYICONDATAW is not the Vista layout");
 
 void CTrayIcon::Add(HWND owner) {
-    HINSTANCE module = CPaintManagerUI::GetInstance();
+    HINSTANCE module = UiModule().instance;
     m_icon = static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(IDI_APP_ICON), IMAGE_ICON,
                                              ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON),
                                              LR_DEFAULTCOLOR));
@@ -75,7 +76,7 @@ void ShowIfHidden(HWND window) {
 }
 
 void ShowTrayMenu(HWND window) {
-    const ScopedMenu menu(::LoadMenuW(CPaintManagerUI::GetInstance(), MAKEINTRESOURCEW(IDR_TRAY_MENU)));
+    const ScopedMenu menu(::LoadMenuW(UiModule().instance, MAKEINTRESOURCEW(IDR_TRAY_MENU)));
     if (!menu.Get()) return;
     POINT pt = {};
     ::GetCursorPos(&pt);

@@ -20,3 +20,9 @@ std::wstring UiModulePath(HMODULE module) {
         path.assign(path.size() * 2, L'\0');
     }
 }
+
+CDuiString UiInstanceFolder() {
+    const std::wstring path = UiModulePath(UiModule().instance);
+    const size_t slash = path.find_last_of(L"\\/");
+    return CDuiString(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1));
+}

@@ -41,3 +41,7 @@ UiModuleState& UiModule();
 // The full path of a module's file (this program's with null), however long; empty
 // when it cannot be read.
 std::wstring UiModulePath(HMODULE module = nullptr);
+
+// The folder of the module our windows belong to (the executable), with a trailing
+// backslash; empty when it cannot be read.
+CDuiString UiInstanceFolder();

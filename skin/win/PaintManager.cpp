@@ -41,26 +41,8 @@ CPaintManagerUI::~CPaintManagerUI() {
 void CPaintManagerUI::SetInstance(HINSTANCE instance) {
     UiModule().instance = instance;
 }
-HINSTANCE CPaintManagerUI::GetInstance() {
-    return UiModule().instance;
-}
 void CPaintManagerUI::SetResourceDll(HINSTANCE instance) {
     UiModule().resourceDll = instance;
-}
-HINSTANCE CPaintManagerUI::GetResourceDll() {
-    return UiModule().ResourceModule();
-}
-void CPaintManagerUI::SetResourcePath(const wchar_t* path) {
-    UiModule().resourcePath = path ? path : L"";
-}
-const CDuiString& CPaintManagerUI::GetResourcePath() {
-    return UiModule().resourcePath;
-}
-
-CDuiString CPaintManagerUI::GetInstancePath() {
-    const std::wstring path = UiModulePath(UiModule().instance);
-    const size_t slash = path.find_last_of(L"\\/");
-    return CDuiString(slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1));
 }
 
 CPaintManagerUI* CPaintManagerUI::FromWindow(HWND hwnd) {

@@ -50,16 +50,12 @@ public:
     CPaintManagerUI(const CPaintManagerUI&) = delete;
     CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
 
-    // Process-wide: the module that owns our window classes and the module whose
-    // resources (configuration, skin package, icons) the kit reads.
+    // The program's modules, as start-up gives them: the one that owns our window
+    // classes (and icons, menus), and the one whose resources (configuration, skin
+    // package) the kit reads. Everything else of the process's is read and written
+    // through UiModule() (ModuleState.h).
     static void SetInstance(HINSTANCE instance);
-    static HINSTANCE GetInstance();
     static void SetResourceDll(HINSTANCE instance);
-    static HINSTANCE GetResourceDll();
-    static void SetResourcePath(const wchar_t* path);
-    static const CDuiString& GetResourcePath();
-    // Folder of the executable, with a trailing backslash.
-    static CDuiString GetInstancePath();
 
     // Runs until WM_QUIT. Each message is first offered to TranslateMessage
     // (both in MessageLoop.cpp).

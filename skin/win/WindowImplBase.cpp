@@ -111,7 +111,7 @@ LRESULT WindowImplBase::OnCreate(UINT, WPARAM, LPARAM, bool&) {
 
     m_PaintManager.Init(m_hWnd);
     m_PaintManager.AddPreMessageFilter(this);
-    CPaintManagerUI::SetResourcePath((CPaintManagerUI::GetInstancePath() + GetSkinFolder()).c_str());
+    UiModule().resourcePath = UiInstanceFolder() + GetSkinFolder();
 
     if (LoadSkin()) InitWindow();
     return 0;

@@ -6,6 +6,7 @@
 #include "skin/core/UiNumbers.h"
 #include "skin/win/PaintManager.h"
 #include "skin/win/WinUtil.h"
+#include "skin/win/ModuleState.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ HWND CWindowWnd::Create(HWND hwndParent, LPCWSTR pstrName, DWORD dwStyle, DWORD 
     if (!RegisterWindowClass()) return nullptr;
     CreateContext context = {this, false};
     HWND hwnd = ::CreateWindowExW(dwExStyle, GetWindowClassName(), pstrName, dwStyle, x, y, cx, cy, hwndParent, hMenu,
-                                  CPaintManagerUI::GetInstance(), &context);
+                                  UiModule().instance, &context);
     if (attached) *attached = context.attached;
     // Touch no member when it failed after attaching: the object may be gone.
     if (hwnd) m_hWnd = hwnd;
@@ -40,7 +41,7 @@ bool CWindowWnd::RegisterWindowClass() {
     WNDCLASSW wc = {};
     wc.style = GetClassStyle();
     wc.lpfnWndProc = CWindowWnd::WindowProc;
-    wc.hInstance = CPaintManagerUI::GetInstance();
+    wc.hInstance = UiModule().instance;
     wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */);
     wc.lpszClassName = GetWindowClassName();
     if (::RegisterClassW(&wc) != 0) return true;
@@ -105,7 +106,7 @@ void CWindowWnd::CenterWindow() {
 }
 
 void CWindowWnd::SetIcon(UINT nRes) {
-    HINSTANCE module = CPaintManagerUI::GetInstance();
+    HINSTANCE module = UiModule().instance;
     HICON big =
         static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(nRes), IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
                                         ::GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));

@@ -23,6 +23,7 @@
 #include "skin/win/WebBrowser.h"
 #include "tests/e2e/Harness.h"
 #include "resources/SkinNames.h"
+#include "skin/win/ModuleState.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ protected:
         ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
         client_ = LoadLibraryExW(e2e::ClientExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(client_, nullptr) << "the client build is missing beside the tests";
-        oldInstance_ = CPaintManagerUI::GetInstance();
+        oldInstance_ = UiModule().instance;
         CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
         CPaintManagerUI::SetResourceDll(client_);
         Client().config.clientName = L"Orvanta in process";

@@ -30,6 +30,7 @@
 #include "tests/e2e/Harness.h"
 #include "skin/win/PaintManager.h"
 #include "skin/win/WindowWnd.h"
+#include "skin/win/ModuleState.h"
 
 // ---------------------------------------------------------------------------
 // Every operator new and delete of this program is counted: a call that leaves
@@ -218,7 +219,7 @@ protected:
         exe_ = e2e::ClientExe();
         client_ = LoadLibraryExW(exe_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(client_, nullptr) << "the client build is missing beside the tests";
-        oldInstance_ = CPaintManagerUI::GetInstance();
+        oldInstance_ = UiModule().instance;
         CPaintManagerUI::SetInstance(GetModuleHandleW(nullptr));
         CPaintManagerUI::SetResourceDll(client_);
 

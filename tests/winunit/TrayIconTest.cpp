@@ -16,6 +16,7 @@
 #include "skin/win/PaintManager.h"
 #include "tests/e2e/Harness.h"
 #include "resources/PlayerText.h"
+#include "skin/win/ModuleState.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ protected:
     void SetUp() override {
         client_ = LoadLibraryExW(e2e::ClientExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
         ASSERT_NE(client_, nullptr) << "the client build is missing beside the tests";
-        oldInstance_ = CPaintManagerUI::GetInstance();
+        oldInstance_ = UiModule().instance;
         CPaintManagerUI::SetInstance(client_);
 
         WNDCLASSW wc = {};
