@@ -50,7 +50,8 @@ static_assert(WM_UI_REPAINT < WM_CLIENT_FIRST || WM_UI_REPAINT >= WM_CLIENT_END,
 // What the login window, its overlay and the game window share: the class, the
 // layouts from the embedded skin package, no default keys (Enter and Escape must
 // neither close the login window nor the game), and an object that lives exactly
-// as long as its window.
+// as long as its window. The settings popup and the page-failure cover are stage
+// windows too, each with a class name of its own.
 class StageWindow : public WindowImplBase {
 public:
     LPCWSTR GetWindowClassName() const override { return kStageWindowClass; }

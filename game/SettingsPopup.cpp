@@ -136,10 +136,15 @@ void ColorSkinWindow::Notify(TNotifyUI& msg) {
     ShowWindow(false);
 }
 
+LRESULT ColorSkinWindow::ResponseDefaultKeyEvent(WPARAM wParam) {
+    if (wParam != VK_ESCAPE) return FALSE;
+    Close();
+    return TRUE;
+}
+
 void ColorSkinWindow::OnFinalMessage(HWND hWnd) {
     if (::IsWindow(m_owner)) {
         ::SendMessageW(m_owner, WM_SETTINGS_POPUP_GONE, 0, reinterpret_cast<LPARAM>(this));
     }
-    WindowImplBase::OnFinalMessage(hWnd);
-    delete this;
+    StageWindow::OnFinalMessage(hWnd);  // deletes this
 }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include "client/StageWindows.h"
-#include "skin/win/WindowImplBase.h"
 
 // WM_SETTINGS_POPUP_GONE (client/StageWindows.h) goes to the owner, lParam the popup
 // object, from the popup's final message: the owner stops using an object that is
@@ -24,7 +23,9 @@ private:
     CDuiString m_faces[2];  // its normal and hot faces as the layout gives them
 };
 
-class ColorSkinWindow : public WindowImplBase {
+// A stage window of its own kind: its own class name, its layout read the kit's
+// default way, and the kit's Enter and Escape; it lives exactly as long as its window.
+class ColorSkinWindow : public StageWindow {
 public:
     // Makes a popup for `owner`, placed at (x, y) by its InitWindow, and shows it
     // activated. Null when its window could not be made (nothing is left over then).
@@ -32,8 +33,12 @@ public:
     ~ColorSkinWindow() override = default;
 
     LPCWSTR GetWindowClassName() const override { return L"ColorSkinWindow"; }
+    // The kit's defaults, as the popup has always had them: a loose layout file first,
+    // and Escape closes it.
+    UILIB_RESOURCETYPE GetResourceType() const override { return UILIB_FILE; }
+    UINT GetResourceID() const override { return 0; }
+    LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
     void InitWindow() override;
-    CDuiString GetSkinFolder() override { return L".\\"; }
     CDuiString GetSkinFile() override { return L"setWnd.xml"; }
     LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     void Notify(TNotifyUI& msg) override;
