@@ -3,19 +3,8 @@
 #include "skin/core/UiChars.h"
 #include "skin/core/UiUrl.h"
 
-namespace {
-
-// Only blanks and control characters: where the browser finds no address at all.
-bool IsBlank(const std::wstring& url) {
-    for (wchar_t c : url)
-        if (UiCharCode(c) > 0x20) return false;
-    return true;
-}
-
-}  // namespace
-
 bool PageMayNavigate(const std::wstring& url) {
-    if (IsBlank(url)) return true;
+    if (UiUrlStart(url) == url.size()) return true;  // nothing but blanks: no address
     const std::wstring scheme = UiUrlScheme(url);
     return scheme == L"http" || scheme == L"https" || scheme == L"about" || scheme == L"javascript";
 }

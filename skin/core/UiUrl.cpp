@@ -4,14 +4,6 @@
 
 namespace {
 
-// Where the address really starts: the browser skips what the C locale calls
-// white space, and control characters, before it.
-size_t StartOf(const std::wstring& url) {
-    size_t at = 0;
-    while (at < url.size() && UiCharCode(url[at]) <= 0x20) ++at;
-    return at;
-}
-
 bool IsSchemeChar(wchar_t c, bool first) {
     const bool letter = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
     if (first) return letter;
@@ -25,7 +17,7 @@ bool IsSlash(wchar_t c) {
 }  // namespace
 
 std::wstring UiUrlScheme(const std::wstring& url) {
-    const size_t start = StartOf(url);
+    const size_t start = UiUrlStart(url);
     if (url.size() - start >= 2 && IsSlash(url[start]) && IsSlash(url[start + 1])) return L"file";
     size_t at = start;
     while (at < url.size() && IsSchemeChar(url[at], at == start)) ++at;
@@ -41,7 +33,7 @@ bool UiIsWebUrl(const std::wstring& url) {
 
 std::wstring UiUrlHost(const std::wstring& url) {
     if (!UiIsWebUrl(url)) return std::wstring();
-    size_t at = url.find(L':', StartOf(url)) + 1;
+    size_t at = url.find(L':', UiUrlStart(url)) + 1;
     // The browser reads any run of slashes and backslashes after the scheme as "//".
     while (at < url.size() && IsSlash(url[at])) ++at;
     size_t end = at;
@@ -56,4 +48,10 @@ std::wstring UiUrlHost(const std::wstring& url) {
     // A trailing dot names the same host.
     while (!authority.empty() && authority.back() == L'.') authority.pop_back();
     return UiAsciiLowered(authority);
+}
+
+size_t UiUrlStart(const std::wstring& url) {
+    size_t at = 0;
+    while (at < url.size() && UiCharCode(url[at]) <= 0x20) ++at;
+    return at;
 }

@@ -5,6 +5,11 @@
 
 #include <string>
 
+// Where the address really starts: the browser skips white space and control
+// characters (every code up to U+0020) before it. url.size() for an address of
+// nothing but those.
+size_t UiUrlStart(const std::wstring& url);
+
 // The scheme of `url` in lower case, without the colon: leading white space (as
 // the browser skips it) is passed over. Empty when the address has no scheme. A
 // single letter before the colon is a drive ("c:\..."), reported as "file"; an
